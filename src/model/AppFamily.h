@@ -1,0 +1,49 @@
+#pragma once
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+enum class ProfileEngine { gecko, userDataDir };
+
+// One supported application: how its bundles are named, where its profiles live
+// and how a profile is selected at launch.
+struct AppFamily {
+    QString id;
+    QString label;
+    QStringList prefixes;
+    QString symbol;
+    QString profilesININame;
+    QString downloadURL;
+    ProfileEngine engine = ProfileEngine::gecko;
+
+    bool operator==(const AppFamily&) const = default;
+
+    bool isInstalled() const;
+    QString profilesIniPath() const;
+    QString userDataRoot() const;
+    // The data folder of a profile; empty when the name would leave the
+    // family's folder (see isSafeFolderName).
+    QString userDataDir(const QString& profile) const;
+    QString storageKey(const QString& profile) const;
+    bool isWebBrowser() const;
+
+    // A profile name may become one path component only: no "/", not "." or
+    // "..", no NUL, not empty.
+    static bool isSafeFolderName(const QString& name);
+};
+
+size_t qHash(const AppFamily& family, size_t seed = 0);
+
+namespace AppFamilies {
+
+const QList<AppFamily>& all();
+QList<AppFamily> available();
+QList<AppFamily> geckoBrowsers();
+QList<AppFamily> chromiumBrowsers();
+QList<AppFamily> electronApps();
+const QSet<QString>& chromiumBrowserIDs();
+// The catalogue row with this id, or nothing.
+const AppFamily* byId(const QString& id);
+
+} // namespace AppFamilies

@@ -1,0 +1,5 @@
+#pragma once
+#include <QStringList>
+
+// Stable, locale-aware, case-insensitive ascending order of profile and version names.
+QStringList sortedNames(QStringList names);

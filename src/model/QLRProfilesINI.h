@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/Error.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Read status of profiles.ini: 0 read, 1 no file, 2 present but unreadable.
+enum QLRProfilesReadStatus : int {
+    QLRProfilesReadStatusRead = 0,
+    QLRProfilesReadStatusNoFile = 1,
+    QLRProfilesReadStatusUnreadable = 2,
+};
+
+// Reading and editing a Gecko browser's profiles.ini. The file belongs to the
+// browser: every line we do not edit is written back byte for byte.
+class QLRProfilesINI {
+public:
+    static QStringList profileNamesAtPath(const QString& path, int* status, Error* failure);
+    static QStringList profileNamesAtPath(const QString& path);
+    static bool isProfileSectionHeader(const QString& trimmedLine);
+    static std::optional<QString> profileDirectoryForName(const QString& name, const QString& path);
+    static bool deleteProfile(const QString& name, const QString& path, Error* error = nullptr);
+    static bool renameProfile(const QString& name, const QString& newName, const QString& path,
+                              Error* error = nullptr);
+    static Error errorWithMessage(const QString& message);
+};

@@ -1,0 +1,85 @@
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+namespace {
+QString envPath(const char* name)
+{
+    const QByteArray value = qgetenv(name);
+    return value.isEmpty() ? QString() : QString::fromLocal8Bit(value);
+}
+} // namespace
+
+QString homeDirectory()
+{
+    const QString home = envPath("HOME");
+    return home.isEmpty() ? QDir::homePath() : home;
+}
+
+QString applicationSupportDirectory()
+{
+    return homeDirectory() + QStringLiteral("/Library/Application Support");
+}
+
+QString temporaryDirectory()
+{
+    return QDir::tempPath();
+}
+
+QString applicationsDirectory()
+{
+    const QString custom = envPath("CORVELLE_APPLICATIONS_DIR");
+    return custom.isEmpty() ? QStringLiteral("/Applications") : custom;
+}
+
+QString programDirectory()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    return self.exists() ? QFileInfo(self.symLinkTarget()).absolutePath() : QString();
+}
+
+QString toolsDirectory()
+{
+    const QString custom = envPath("CORVELLE_TOOLS_DIR");
+    if (!custom.isEmpty())
+        return custom;
+    return joinPath(programDirectory(), QStringLiteral("bin"));
+}
+
+QString toolPath(const QString& name)
+{
+    return joinPath(toolsDirectory(), name);
+}
+
+QString joinPath(const QString& base, const QString& component)
+{
+    if (base.isEmpty())
+        return component;
+    if (component.isEmpty())
+        return base;
+    QString left = base;
+    while (left.size() > 1 && left.endsWith(QLatin1Char('/')))
+        left.chop(1);
+    QString right = component;
+    while (right.startsWith(QLatin1Char('/')))
+        right.remove(0, 1);
+    if (left == QLatin1String("/"))
+        return left + right;
+    return left + QLatin1Char('/') + right;
+}
+
+QString standardizePath(const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    QString clean = QDir::cleanPath(path);
+    return clean;
+}
+
+} // namespace platform

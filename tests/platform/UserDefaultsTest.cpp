@@ -1,0 +1,69 @@
+#include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
+#include "support/Sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+TEST(UserDefaults, WritesAPropertyListThatPlistutilReads)
+{
+    Sandbox sandbox;
+    platform::UserDefaults defaults(QStringLiteral("com.example.test"));
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("profileColors"), QVariantMap{{QStringLiteral("work"), QStringLiteral("#FF0000")}});
+    defaults.setValue(QStringLiteral("accessBookmark/firefox"), QByteArray("\x01\x02", 2));
+
+    const QString path = sandbox.home() + QStringLiteral("/Library/Preferences/com.example.test.plist");
+    ASSERT_TRUE(QFile::exists(path));
+    QProcess plistutil;
+    plistutil.start(QStringLiteral("plistutil"), {QStringLiteral("-f"), QStringLiteral("xml"), QStringLiteral("-i"), path});
+    ASSERT_TRUE(plistutil.waitForFinished());
+    const QString out = QString::fromUtf8(plistutil.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("<string>#FF0000</string>"))) << out.toStdString();
+
+    // A second reader of the same domain sees the values, with their types.
+    platform::UserDefaults other(QStringLiteral("com.example.test"));
+    EXPECT_EQ(other.string(QStringLiteral("language")), QStringLiteral("en"));
+    EXPECT_EQ(other.dictionary(QStringLiteral("profileColors"))->value(QStringLiteral("work")).toString(), QStringLiteral("#FF0000"));
+    EXPECT_EQ(other.data(QStringLiteral("accessBookmark/firefox")), QByteArray("\x01\x02", 2));
+    EXPECT_FALSE(other.string(QStringLiteral("profileColors"))) << "a dictionary is not a string";
+
+    other.remove(QStringLiteral("language"));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("language"))) << "changes on disk are seen by other readers";
+}
+
+TEST(UserDefaults, KeepsAnUnreadableFileAsideInsteadOfOverwritingIt)
+{
+    Sandbox sandbox;
+    const QString path = sandbox.home() + QStringLiteral("/Library/Preferences/com.example.broken.plist");
+    Sandbox::writeFile(path, "<?xml version=\"1.0\"?><plist><dict><key>a</key><string>unclosed");
+    platform::UserDefaults defaults(QStringLiteral("com.example.broken"));
+    EXPECT_FALSE(defaults.exists());
+    EXPECT_FALSE(defaults.value(QStringLiteral("a")).isValid());
+
+    defaults.setValue(QStringLiteral("b"), QStringLiteral("x"));
+    const QStringList aside = QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("com.example.broken.plist.unreadable-*")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(Sandbox::readFile(QFileInfo(path).absolutePath() + QLatin1Char('/') + aside.first()).contains("unclosed"));
+    EXPECT_EQ(defaults.string(QStringLiteral("b")), QStringLiteral("x"));
+}
+
+TEST(PropertyList, RejectsMalformedInputAndNeverWritesControlCharacters)
+{
+    for (const QByteArray& bad : {QByteArray(), QByteArray("garbage"), QByteArray("<html></html>"),
+                                  QByteArray("bplist00\xff\xff"), QByteArray("<plist><dict><key>x</key>")}) {
+        EXPECT_FALSE(platform::parsePropertyList(bad)) << bad.toStdString();
+    }
+    const QByteArray xml = platform::serializePropertyList(QVariantMap{{QStringLiteral("k"), QStringLiteral("a\x01\x1b" "b")}});
+    const auto back = platform::parsePropertyList(xml);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->toMap().value(QStringLiteral("k")).toString(), QStringLiteral("ab"));
+
+    const QVariantMap tree{{QStringLiteral("n"), qint64(-3)}, {QStringLiteral("list"), QVariantList{true, 2.5}}};
+    const auto binary = platform::parsePropertyList(platform::serializePropertyList(tree, platform::PlistFormat::Binary));
+    ASSERT_TRUE(binary);
+    EXPECT_EQ(binary->toMap().value(QStringLiteral("n")).toLongLong(), -3);
+    EXPECT_EQ(binary->toMap().value(QStringLiteral("list")).toList().value(1).toDouble(), 2.5);
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QTemporaryDir>
+
+// A throwaway world for one test: its own HOME (so settings, application
+// support, profiles.ini and the clones folder all land inside it) and its own
+// applications folder. The environment is restored when it goes away.
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    QString root() const { return m_dir.path(); }
+    QString home() const;
+    QString applications() const;
+    QString applicationSupport() const;
+
+    // Sets an environment variable for the life of the sandbox.
+    void setEnv(const char* name, const QString& value);
+    void unsetEnv(const char* name);
+
+    // Makes <applications>/<relativeName>.app with an Info.plist and an
+    // executable (a copy of `executable`, or a tiny shell script when empty).
+    QString addBundle(const QString& relativeName, const QString& executableName = QStringLiteral("engine"),
+                      const QString& version = QStringLiteral("1.0"), const QString& executable = QString());
+    // Writes a file, making its folder.
+    static void writeFile(const QString& path, const QByteArray& content);
+    static QByteArray readFile(const QString& path);
+
+private:
+    QTemporaryDir m_dir;
+    QHash<QByteArray, std::optional<QByteArray>> m_savedEnv;
+};
