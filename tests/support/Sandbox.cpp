@@ -92,3 +92,18 @@ QByteArray Sandbox::readFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+QStringList Sandbox::writeProfilesIni(const QString& iniPath, const QStringList& names)
+{
+    const QString base = QFileInfo(iniPath).absolutePath();
+    QByteArray text = "[General]\nStartWithLastProfile=1\nVersion=2\n\n";
+    QStringList folders;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString relative = QStringLiteral("Profiles/%1.%2").arg(i).arg(names.at(i));
+        text += QStringLiteral("[Profile%1]\nName=%2\nIsRelative=1\nPath=%3\n\n").arg(i).arg(names.at(i), relative).toUtf8();
+        folders.append(base + QLatin1Char('/') + relative);
+        QDir().mkpath(folders.last());
+    }
+    writeFile(iniPath, text);
+    return folders;
+}

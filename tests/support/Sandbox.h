@@ -30,6 +30,10 @@ public:
     // Writes a file, making its folder.
     static void writeFile(const QString& path, const QByteArray& content);
     static QByteArray readFile(const QString& path);
+    // Writes a profiles.ini as a Gecko browser does: [General], then one
+    // [ProfileN] per name with a relative Path "Profiles/<n>.<name>", and
+    // makes each profile folder. Returns the folders in order.
+    static QStringList writeProfilesIni(const QString& iniPath, const QStringList& names);
 
 private:
     QTemporaryDir m_dir;
