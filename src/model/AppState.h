@@ -130,6 +130,8 @@ public:
     std::optional<QString> createProfile(const QString& name);
     std::optional<QString> renameProfile(const QString& profile, const QString& newName);
     std::optional<QString> deleteProfile(const QString& profile);
+    // Upper bound on a browser's -CreateProfile run (tests shorten it).
+    static void setProfileCreationTimeout(int milliseconds);
 
     // Profile apps.
     void cleanupOrphans();

@@ -4,23 +4,9 @@
 #include "model/QLRProfileColors.h"
 #include "model/QLRProfilesINI.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "platform/FileOperations.h"
+
 #include <QImageReader>
-
-namespace {
-
-// Removes a profile app bundle from disk; a failure is ignored.
-void removeCloneBundle(const QString& path)
-{
-    QFileInfo info(path);
-    if (info.isSymLink() || info.isFile())
-        QFile::remove(path);
-    else if (info.isDir())
-        QDir(path).removeRecursively();
-}
-
-} // namespace
 
 std::optional<QColor> AppState::color(const QString& profile) const
 {
@@ -33,7 +19,7 @@ void AppState::setColor(const std::optional<QColor>& color, const QString& profi
     if (color)
         warmSoon(profile);
     else
-        removeCloneBundle(QLRCloneBuilder::clonePathForAppLabel(m_selectedFamily.label, profile));
+        platform::removeItem(QLRCloneBuilder::clonePathForAppLabel(m_selectedFamily.label, profile));
     notifyObservers();
     refreshRunning();
 }

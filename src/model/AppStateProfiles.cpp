@@ -1,6 +1,173 @@
-// Create, rename, delete: filled by the profile-management work.
+#include "clones/PngSquare.h"
+#include "clones/QLRCloneBuilder.h"
 #include "model/AppState.h"
+#include "model/QLRProfileColors.h"
+#include "model/QLRProfilesINI.h"
+#include "platform/ChildProcess.h"
+#include "platform/DirectoryEnumerator.h"
+#include "platform/FileOperations.h"
 
-std::optional<QString> AppState::createProfile(const QString&) { return QStringLiteral("failed"); }
-std::optional<QString> AppState::renameProfile(const QString&, const QString&) { return QStringLiteral("failed"); }
-std::optional<QString> AppState::deleteProfile(const QString&) { return QStringLiteral("failed"); }
+#include <QDir>
+
+namespace {
+
+// A browser asked to create a profile normally exits within a second or two.
+// Some names make it start a full browser instead, which would never return.
+int g_profileCreationTimeoutMs = 30000;
+
+QString trimmedSpacesAndTabs(const QString& text)
+{
+    qsizetype start = 0, end = text.size();
+    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (start < end && blank(text.at(start)))
+        ++start;
+    while (end > start && blank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString invalidNameMessage(const QString& name)
+{
+    return QStringLiteral("Nom de profil invalide : « %1 ».").arg(name);
+}
+
+struct Appearance {
+    std::optional<QColor> color;
+    std::optional<QString> emoji;
+    std::optional<QString> pseudo;
+    std::optional<QImage> photo;
+};
+
+Appearance takeAppearance(const QString& key)
+{
+    Appearance a;
+    a.color = QLRProfileColors::colorForProfile(key);
+    a.emoji = QLRProfileColors::emojiForProfile(key);
+    a.pseudo = QLRProfileColors::pseudoForProfile(key);
+    if (QLRProfileColors::hasPhotoForProfile(key)) {
+        QImage image(QLRProfileColors::photoPathForProfile(key));
+        if (!image.isNull())
+            a.photo = image;
+    }
+    return a;
+}
+
+void clearAppearance(const QString& key)
+{
+    QLRProfileColors::setColor(std::nullopt, key);
+    QLRProfileColors::setEmoji(QString(), key);
+    QLRProfileColors::setPseudo(QString(), key);
+    QLRProfileColors::setPhotoData(std::nullopt, key);
+}
+
+void storeAppearance(const Appearance& a, const QString& key)
+{
+    if (a.color)
+        QLRProfileColors::setColor(a.color, key);
+    if (a.emoji)
+        QLRProfileColors::setEmoji(*a.emoji, key);
+    if (a.pseudo)
+        QLRProfileColors::setPseudo(*a.pseudo, key);
+    if (a.photo) {
+        if (const auto png = pngSquare(*a.photo, 512))
+            QLRProfileColors::setPhotoData(*png, key);
+    }
+}
+
+} // namespace
+
+void AppState::setProfileCreationTimeout(int milliseconds)
+{
+    g_profileCreationTimeoutMs = milliseconds;
+}
+
+std::optional<QString> AppState::createProfile(const QString& typed)
+{
+    const QString name = trimmedSpacesAndTabs(typed);
+    if (name.isEmpty())
+        return std::nullopt;
+    if (m_profiles.contains(name))
+        return QStringLiteral("exists");
+
+    if (m_selectedFamily.engine == ProfileEngine::userDataDir) {
+        const QString folder = m_selectedFamily.userDataDir(name);
+        if (folder.isEmpty())
+            return invalidNameMessage(name);
+        if (!QDir().mkpath(folder))
+            return QStringLiteral("failed");
+    } else {
+        if (!m_selectedVersion)
+            return QStringLiteral("failed");
+        const auto executable = executablePath(*m_selectedVersion);
+        if (!executable)
+            return QStringLiteral("failed");
+        const auto run = platform::runChildProcess(*executable, {QStringLiteral("-CreateProfile"), name},
+                                                   g_profileCreationTimeoutMs);
+        if (!run.started || run.timedOut || run.exitCode != 0)
+            return QStringLiteral("failed");
+        // The browser exits 0 on its failure paths too: only the file tells.
+        if (!QLRProfilesINI::profileNamesAtPath(m_selectedFamily.profilesIniPath()).contains(name))
+            return QStringLiteral("failed");
+    }
+    reload();
+    setSelectedProfile(name);
+    return std::nullopt;
+}
+
+std::optional<QString> AppState::renameProfile(const QString& profile, const QString& typed)
+{
+    const QString newName = trimmedSpacesAndTabs(typed);
+    if (newName.isEmpty() || newName == profile)
+        return std::nullopt;
+
+    if (m_selectedFamily.engine == ProfileEngine::userDataDir) {
+        const QString from = m_selectedFamily.userDataDir(profile);
+        const QString to = m_selectedFamily.userDataDir(newName);
+        if (from.isEmpty())
+            return invalidNameMessage(profile);
+        if (to.isEmpty())
+            return invalidNameMessage(newName);
+        if (platform::fileExists(from)) {
+            Error error;
+            if (!platform::moveItem(from, to, &error))
+                return error.localizedDescription();
+        }
+    } else {
+        Error error;
+        if (!QLRProfilesINI::renameProfile(profile, newName, m_selectedFamily.profilesIniPath(), &error))
+            return error.localizedDescription();
+    }
+
+    const QString oldKey = m_selectedFamily.storageKey(profile);
+    const Appearance appearance = takeAppearance(oldKey);
+    clearAppearance(oldKey);
+    storeAppearance(appearance, m_selectedFamily.storageKey(newName));
+    platform::removeItem(QLRCloneBuilder::clonePathForAppLabel(m_selectedFamily.label, profile));
+
+    reload();
+    setSelectedProfile(newName);
+    if (appearance.color)
+        warmSoon(newName);
+    return std::nullopt;
+}
+
+std::optional<QString> AppState::deleteProfile(const QString& profile)
+{
+    if (m_selectedFamily.engine == ProfileEngine::userDataDir && m_selectedFamily.userDataDir(profile).isEmpty())
+        return invalidNameMessage(profile);
+    const auto folder = profileDirectory(profile);
+
+    if (m_selectedFamily.engine == ProfileEngine::gecko) {
+        Error error;
+        if (!QLRProfilesINI::deleteProfile(profile, m_selectedFamily.profilesIniPath(), &error))
+            return error.localizedDescription();
+    }
+    clearAppearance(m_selectedFamily.storageKey(profile));
+    platform::removeItem(QLRCloneBuilder::clonePathForAppLabel(m_selectedFamily.label, profile));
+    if (folder && platform::fileExists(*folder))
+        platform::Workspace::shared().moveToTrash(*folder);
+
+    setSelectedProfile(std::nullopt);
+    reload();
+    return std::nullopt;
+}
