@@ -2,6 +2,9 @@
 // line, then a line "--") to $FAKE_ENGINE_LOG when set, and, like a browser,
 // holds an fcntl write lock on <profile>/.parentlock while it runs. It runs
 // until SIGTERM, or exits at once with -CreateProfile or FAKE_ENGINE_EXIT=1.
+// With -CreateProfile NAME and $FAKE_ENGINE_PROFILES_INI it appends a profile
+// section for NAME to that file, as a browser does; names containing a space
+// make it keep running instead, as a real one does.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,13 +29,27 @@ int main(int argc, char** argv)
     }
     std::string profile;
     bool create = false;
+    std::string createName;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--profile") == 0 && i + 1 < argc)
             profile = argv[++i];
         else if (std::strncmp(argv[i], "--user-data-dir=", 16) == 0)
             profile = argv[i] + 16;
-        else if (std::strcmp(argv[i], "-CreateProfile") == 0)
+        else if (std::strcmp(argv[i], "-CreateProfile") == 0) {
             create = true;
+            if (i + 1 < argc)
+                createName = argv[++i];
+        }
+    }
+    const char* ini = std::getenv("FAKE_ENGINE_PROFILES_INI");
+    if (create && createName.find(' ') != std::string::npos)
+        create = false; // keeps running like a browser window
+    else if (create && ini) {
+        if (FILE* f = std::fopen(ini, "a")) {
+            std::fprintf(f, "\n[Profile%d]\nName=%s\nIsRelative=1\nPath=Profiles/fake.%s\n", int(getpid() % 100000),
+                         createName.c_str(), createName.c_str());
+            std::fclose(f);
+        }
     }
     if (create || (std::getenv("FAKE_ENGINE_EXIT") && std::strcmp(std::getenv("FAKE_ENGINE_EXIT"), "1") == 0))
         return 0;
