@@ -94,7 +94,7 @@ const LString launchAppInfo{
     u"„Verknüpfung starten“ öffnet den offiziellen Browser mit diesem Profil und dem Standardsymbol und "
     u"erstellt nichts. Praktisch zur Fehlersuche oder mit einem strengen Passwort-Manager, da die Signatur "
     u"des Browsers unverändert bleibt.\n"
-    u"„Profil-Manager“ öffnet das browsereigene Werkzeug (Gecko-Browser), um Profile von Grund auf zu "
+    u"„Profil-Manager“ öffnet das browsereigene Werkzeug (Gecko-Browser), um Profile tiefergehend zu "
     u"erstellen, umzubenennen oder zu löschen."_s};
 
 const LString accessBody{
@@ -134,7 +134,7 @@ const LString helpStartBody{
     u"the “Profile Manager” button opens the browser's own tool. "
     u"Choose the application and the language at the top right.\n"
     u"There are two ways to launch: as a profile app, with its own icon in the Dock, or as a shortcut "
-    u"of the official browser. The blue “i” next to the buttons explains the difference."_s,
+    u"that opens the official browser. The blue “i” next to the buttons explains the difference."_s,
 
     u"Cada persona (o uso: personal, trabajo, pruebas…) tiene su propio perfil, con sus marcadores, "
     u"contraseñas y extensiones. Selecciona un perfil y haz clic en «Iniciar» o doble clic sobre él. "
