@@ -1,12 +1,130 @@
-// Launching with the official application: filled by the launching work.
+// Launching a profile with the family's official application, as a shortcut.
 #include "model/AppState.h"
+#include "model/QLR.h"
 #include "model/QLRProfilesINI.h"
+#include "platform/DirectoryEnumerator.h"
+#include "platform/Paths.h"
+#include "platform/Spawn.h"
+#include "platform/UserDefaults.h"
 
-std::optional<QString> AppState::profileDirectory(const QString&, const std::optional<AppFamily>&) const { return std::nullopt; }
-std::optional<QString> AppState::ownedProfileDir(const QString&, const std::optional<AppFamily>&) const { return std::nullopt; }
-QString AppState::launchArgs(const QString&, const std::optional<AppFamily>&) const { return QString(); }
-void AppState::launchOfficialApp(const QString&) {}
-void AppState::stopOfficialApp(const QString&) {}
-void AppState::closeShortcut(const QString&) {}
-void AppState::openProfileManager() {}
-std::optional<QString> AppState::executablePath(const QString&) const { return std::nullopt; }
+#include <QPointer>
+
+namespace {
+
+// Shell quoting for the launcher script: the value in single quotes, each
+// quote inside written as '\'' (close, escaped quote, reopen). Nothing else
+// is escaped, so that the launcher text stays byte-identical for reuse.
+QString quoted(const QString& value)
+{
+    QString inner = value;
+    inner.replace(QLatin1String("'"), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+} // namespace
+
+std::optional<QString> AppState::profileDirectory(const QString& profile, const std::optional<AppFamily>& family) const
+{
+    const AppFamily& target = family ? *family : m_selectedFamily;
+    if (target.engine == ProfileEngine::userDataDir) {
+        const QString folder = target.userDataDir(profile);
+        return folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
+    }
+    return QLRProfilesINI::profileDirectoryForName(profile, target.profilesIniPath());
+}
+
+std::optional<QString> AppState::ownedProfileDir(const QString& profile, const std::optional<AppFamily>& family) const
+{
+    const AppFamily& target = family ? *family : m_selectedFamily;
+    if (target.engine != ProfileEngine::gecko)
+        return std::nullopt;
+    const QString owned = platform::homeDirectory() + QStringLiteral("/Library/Corvelle/Profiles/") + profile;
+    if (!platform::fileExists(owned))
+        return std::nullopt;
+    const auto listed = QLRProfilesINI::profileDirectoryForName(profile, target.profilesIniPath());
+    if (!listed)
+        return std::nullopt;
+    // Compared as file addresses: "." and ".." components and doubled slashes
+    // removed, without looking at the disk.
+    if (platform::standardizePath(owned) != platform::standardizePath(*listed))
+        return std::nullopt;
+    return owned;
+}
+
+QString AppState::launchArgs(const QString& profile, const std::optional<AppFamily>& family) const
+{
+    const AppFamily& target = family ? *family : m_selectedFamily;
+    if (target.engine == ProfileEngine::userDataDir)
+        return QStringLiteral("--user-data-dir=") + quoted(target.userDataDir(profile));
+    auto folder = ownedProfileDir(profile, target);
+    if (!folder)
+        folder = QLRProfilesINI::profileDirectoryForName(profile, target.profilesIniPath());
+    if (folder)
+        return QStringLiteral("-no-remote --profile ") + quoted(*folder);
+    return QStringLiteral("-no-remote -P ") + quoted(profile);
+}
+
+void AppState::launchOfficialApp(const QString& profile)
+{
+    if (!m_selectedVersion)
+        return;
+    const QString appPath = QLR::getFirefoxPath(*m_selectedVersion);
+    platform::UserDefaults::standard().setValue(QStringLiteral("lastProfile"), profile);
+
+    QStringList arguments;
+    if (m_selectedFamily.engine == ProfileEngine::userDataDir) {
+        const QString folder = m_selectedFamily.userDataDir(profile);
+        if (folder.isEmpty())
+            return; // not a name that can be a folder of this family
+        arguments = {QStringLiteral("--user-data-dir=") + folder};
+    } else {
+        auto folder = ownedProfileDir(profile);
+        if (!folder)
+            folder = profileDirectory(profile);
+        if (folder)
+            arguments = {QStringLiteral("-no-remote"), QStringLiteral("--profile"), *folder};
+        else
+            arguments = {QStringLiteral("-no-remote"), QStringLiteral("-P"), profile};
+    }
+
+    const QString key = m_selectedFamily.storageKey(profile);
+    QPointer<AppState> weak(this);
+    platform::Workspace::shared().openApplication(
+        appPath, arguments,
+        [weak, key](std::optional<platform::RunningApplication> application, std::optional<Error>) {
+            // A launch error is not shown: the running sets simply stay as they are.
+            if (!weak)
+                return;
+            if (application)
+                weak->m_officialApps.insert(key, *application);
+            weak->refreshRunning();
+        });
+}
+
+void AppState::stopOfficialApp(const QString& profile)
+{
+    const QString key = m_selectedFamily.storageKey(profile);
+    const auto entry = m_officialApps.constFind(key);
+    if (entry != m_officialApps.cend())
+        entry->terminate();
+    m_officialApps.remove(key);
+    refreshRunning();
+}
+
+void AppState::closeShortcut(const QString& profile)
+{
+    if (const auto clone = runningClone(profile))
+        clone->terminate();
+}
+
+void AppState::openProfileManager()
+{
+    if (m_selectedFamily.engine != ProfileEngine::gecko || !m_selectedVersion)
+        return;
+    QLR::openFirefoxProfilesWindow(*m_selectedVersion);
+}
+
+std::optional<QString> AppState::executablePath(const QString& version) const
+{
+    return platform::bundleExecutable(QLR::getFirefoxPath(version));
+}

@@ -1,9 +1,132 @@
-// Running-profile detection: filled by the launching work.
+// Which profiles are open, and by which process. Refreshed on every
+// application launch and exit (workspace notifications), never by a timer.
+#include "clones/QLRCloneBuilder.h"
 #include "model/AppState.h"
+#include "model/ProfilesAccess.h"
+#include "model/QLR.h"
+#include "model/QLRProfileColors.h"
+#include "model/QLRProfilesINI.h"
 
-void AppState::refreshRunning() {}
-std::optional<platform::RunningApplication> AppState::runningClone(const QString&) const { return std::nullopt; }
-std::optional<platform::RunningApplication> AppState::runningClone(const AppFamily&, const QString&) const { return std::nullopt; }
-QMap<QString, int> AppState::profilsOuverts(const AppFamily&, const QStringList&) const { return {}; }
-std::optional<platform::RunningApplication> AppState::instanceOuverte(const QString&) const { return std::nullopt; }
-QList<AppState::FamilleDeMenu> AppState::profilsDeToutesLesFamilles() const { return {}; }
+void AppState::refreshRunning()
+{
+    const QList<platform::RunningApplication> running = platform::Workspace::shared().runningApplications();
+    QSet<QString> runningNow;
+    for (const QString& name : m_profiles) {
+        const QString clonePath = QLRCloneBuilder::clonePathForAppLabel(m_selectedFamily.label, name);
+        for (const platform::RunningApplication& application : running) {
+            if (application.bundlePath == clonePath) {
+                runningNow.insert(name);
+                break;
+            }
+        }
+    }
+    assign(m_runningProfiles, runningNow, &AppState::runningProfilesChanged);
+    assign(m_openProfiles, profilsOuverts(m_selectedFamily, m_profiles), &AppState::openProfilesChanged);
+
+    for (auto entry = m_officialApps.begin(); entry != m_officialApps.end();) {
+        if (entry->isTerminated())
+            entry = m_officialApps.erase(entry);
+        else
+            ++entry;
+    }
+    QSet<QString> official;
+    for (const QString& name : m_profiles)
+        if (m_officialApps.contains(m_selectedFamily.storageKey(name)))
+            official.insert(name);
+    assign(m_officialRunningProfiles, official, &AppState::officialRunningProfilesChanged);
+}
+
+std::optional<platform::RunningApplication> AppState::runningClone(const QString& profile) const
+{
+    return runningClone(m_selectedFamily, profile);
+}
+
+std::optional<platform::RunningApplication> AppState::runningClone(const AppFamily& family, const QString& profile) const
+{
+    // The path must match exactly: a copy of the profile app elsewhere is not it.
+    const QString clonePath = QLRCloneBuilder::clonePathForAppLabel(family.label, profile);
+    for (const platform::RunningApplication& application : platform::Workspace::shared().runningApplications())
+        if (application.bundlePath == clonePath)
+            return application;
+    return std::nullopt;
+}
+
+QMap<QString, int> AppState::profilsOuverts(const AppFamily& family, const QStringList& names) const
+{
+    QMap<QString, int> open;
+    if (family.engine == ProfileEngine::userDataDir) {
+        // Only our own profile apps and shortcuts: nothing else tells which
+        // data folder another process uses.
+        for (const QString& name : names) {
+            if (const auto clone = runningClone(family, name)) {
+                open.insert(name, clone->pid);
+                continue;
+            }
+            const auto official = m_officialApps.constFind(family.storageKey(name));
+            if (official != m_officialApps.cend() && !official->isTerminated())
+                open.insert(name, official->pid);
+        }
+        return open;
+    }
+    const auto grant = ProfilesAccess::ouvrir(family.id);
+    const QString iniPath = family.profilesIniPath();
+    for (const QString& name : names) {
+        const auto folder = QLRProfilesINI::profileDirectoryForName(name, iniPath);
+        if (!folder)
+            continue;
+        const int holder = QLR::lockHolderForProfileDirectory(*folder);
+        if (holder > 0)
+            open.insert(name, holder);
+    }
+    ProfilesAccess::relacher(grant);
+    return open;
+}
+
+std::optional<platform::RunningApplication> AppState::instanceOuverte(const QString& profile) const
+{
+    if (auto clone = runningClone(profile))
+        return clone;
+    if (m_selectedFamily.engine != ProfileEngine::gecko)
+        return std::nullopt;
+    const auto folder = profileDirectory(profile);
+    if (!folder)
+        return std::nullopt;
+    const int holder = QLR::lockHolderForProfileDirectory(*folder);
+    if (holder == 0)
+        return std::nullopt;
+    const auto application = platform::Workspace::shared().runningApplication(holder);
+    if (!application || application->isTerminated())
+        return std::nullopt;
+    return application;
+}
+
+QList<AppState::FamilleDeMenu> AppState::profilsDeToutesLesFamilles() const
+{
+    QList<FamilleDeMenu> result;
+    for (const AppFamily& family : m_families) {
+        const QStringList names = lireProfils(family).noms;
+        if (names.isEmpty())
+            continue;
+        const QMap<QString, int> open = profilsOuverts(family, names);
+        FamilleDeMenu entry{family, {}};
+        for (const QString& name : names) {
+            const QString key = family.storageKey(name);
+            ProfilDeMenu profile;
+            profile.famille = family;
+            profile.nom = name;
+            if (open.contains(name))
+                profile.pid = open.value(name);
+            profile.pseudo = QLRProfileColors::pseudoForProfile(key).value_or(QString());
+            profile.emoji = QLRProfileColors::emojiForProfile(key).value_or(QString());
+            if (QLRProfileColors::hasPhotoForProfile(key)) {
+                const QImage photo(QLRProfileColors::photoPathForProfile(key));
+                if (!photo.isNull())
+                    profile.photo = photo;
+            }
+            profile.couleur = QLRProfileColors::colorForProfile(key);
+            entry.profils.append(profile);
+        }
+        result.append(entry);
+    }
+    return result;
+}

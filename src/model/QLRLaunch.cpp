@@ -1,8 +1,38 @@
-// The open tool and the lock query: filled by the launching work.
 #include "model/QLR.h"
+#include "platform/ChildProcess.h"
+#include "platform/FileLock.h"
+#include "platform/Paths.h"
 
-void QLR::runOpenWithArguments(const QStringList&) {}
-void QLR::openFirefoxProfilesWindow(const QString&) {}
-void QLR::launchCloneApp(const QString&) {}
-void QLR::openURL(const QString&, const QString&) {}
-int QLR::lockHolderForProfileDirectory(const QString&) { return 0; }
+namespace {
+// `open` returns once the application runs or has the link; this bound only
+// keeps a stuck tool from holding its caller for ever.
+constexpr int kOpenTimeoutMs = 60000;
+} // namespace
+
+void QLR::runOpenWithArguments(const QStringList& arguments)
+{
+    platform::runChildProcess(platform::toolPath(QStringLiteral("open")), arguments, kOpenTimeoutMs);
+}
+
+void QLR::openFirefoxProfilesWindow(const QString& version)
+{
+    runOpenWithArguments({QStringLiteral("-n"), QStringLiteral("-a"), getFirefoxPath(version), QStringLiteral("--args"),
+                          QStringLiteral("--profilemanager")});
+}
+
+void QLR::launchCloneApp(const QString& clonePath)
+{
+    runOpenWithArguments({QStringLiteral("-n"), QStringLiteral("-a"), clonePath});
+}
+
+void QLR::openURL(const QString& url, const QString& appPath)
+{
+    runOpenWithArguments({QStringLiteral("-a"), appPath, url});
+}
+
+int QLR::lockHolderForProfileDirectory(const QString& directory)
+{
+    if (directory.isEmpty())
+        return 0;
+    return platform::writeLockHolder(platform::joinPath(directory, QStringLiteral(".parentlock")));
+}

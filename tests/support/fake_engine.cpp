@@ -5,6 +5,9 @@
 // With -CreateProfile NAME and $FAKE_ENGINE_PROFILES_INI it appends a profile
 // section for NAME to that file, as a browser does; names containing a space
 // make it keep running instead, as a real one does.
+// Started for a profile whose .parentlock another process holds, it does what
+// a browser does with a second command line: it passes it to that instance
+// (here: appends "handed-over-to=<pid>" to the log) and exits 0.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +64,19 @@ int main(int argc, char** argv)
             struct flock lock {};
             lock.l_type = F_WRLCK;
             lock.l_whence = SEEK_SET;
-            fcntl(fd, F_SETLK, &lock);
+            if (fcntl(fd, F_SETLK, &lock) != 0) {
+                struct flock holder {};
+                holder.l_type = F_WRLCK;
+                holder.l_whence = SEEK_SET;
+                fcntl(fd, F_GETLK, &holder);
+                if (const char* log = std::getenv("FAKE_ENGINE_LOG")) {
+                    if (FILE* f = std::fopen(log, "a")) {
+                        std::fprintf(f, "handed-over-to=%d\n", int(holder.l_pid));
+                        std::fclose(f);
+                    }
+                }
+                return 0;
+            }
         }
     }
     std::signal(SIGTERM, onTerm);
