@@ -1,0 +1,75 @@
+#pragma once
+#include "model/AppState.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class LocaleStore;
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+// The status-bar item and its menu: every family's profiles, grouped by
+// family, with the open ones marked, then "Open Corvelle" and "Quit
+// Corvelle". The menu is rebuilt from the model each time it opens, so it
+// keeps no state between openings. Without a tray host the menu still
+// exists (and can be shown or inspected); the program just has no icon.
+class MenuBarController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kLargeurLigne = 250;
+
+    MenuBarController(AppState& state, LocaleStore& locale, QObject* parent = nullptr);
+    ~MenuBarController() override;
+
+    QMenu* menu() const { return m_menu.get(); }
+    // The tray icon, or none when no tray host exists.
+    QSystemTrayIcon* item() const { return m_item; }
+
+    void rafraichirBouton();
+    // Rebuilds every item; runs just before the menu opens.
+    void menuNeedsUpdate();
+    // Keeps the rows' highlight in step with the menu's own (keyboard and pointer).
+    void menuWillHighlight(QAction* highlighted);
+    void menuDidClose();
+    // The action of every row item: triggers the row (keyboard choice).
+    void entreeChoisie(QAction* item);
+    // Brings an open instance forward, or launches the profile as a profile app.
+    void ouvrirProfil(const AppState::ProfilDeMenu& profil);
+    // Shows the program's main window (see reouvertureDemandee).
+    void ouvrir();
+
+    // The names the rows show for one section's profiles, in order: the
+    // nickname (else the name), followed by " (name)" when that base name
+    // occurs more than once in the section (case-insensitively) and differs
+    // from the profile's own name.
+    static QStringList nomsAffiches(const QList<AppState::ProfilDeMenu>& profils);
+    static QString titreEntree(const AppState::ProfilDeMenu& profil, const QString& nomAffiche);
+    static QString infobulle(const AppState::ProfilDeMenu& profil, const std::optional<QString>& libelleFamille);
+
+    // Where the sections come from: the model's list by default. Lets a
+    // screenshot or a test show a world of its own.
+    using SourceDesSections = std::function<QList<AppState::FamilleDeMenu>()>;
+    void setSourceDesSections(SourceDesSections source);
+
+signals:
+    // No window of ours can come forward: the application layer shows its main window.
+    void reouvertureDemandee();
+
+private:
+    void ajouterLigne(std::optional<QImage> vignette, const QString& titre, bool ouvert, const QString& infobulle,
+                      std::function<void()> action);
+    void ajouterEntete(const QString& titre);
+    void montrerMenu();
+    void releverFenetre(QPointer<QWidget> fenetre, double delai);
+
+    AppState& m_state;
+    LocaleStore& m_locale;
+    std::unique_ptr<QMenu> m_menu;
+    QSystemTrayIcon* m_item = nullptr;
+    SourceDesSections m_source;
+};

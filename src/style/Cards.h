@@ -1,0 +1,112 @@
+#pragma once
+#include "style/Shadow.h"
+
+#include <QColor>
+#include <QWidget>
+
+class HoverState;
+class SurfaceEffect;
+
+// Card backgrounds: containers whose children sit on the card. Give them a
+// layout like any widget. Each card draws its fill and border itself and its
+// shadow through a SurfaceEffect, so the shadow spills into the parent as the
+// toolkit's shadows do.
+
+// White card, thin border, soft shadow (dark: white at 0.1).
+class PremiumCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit PremiumCard(qreal cornerRadius = 16, QWidget* parent = nullptr);
+    qreal cornerRadius() const { return m_cornerRadius; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refreshShadow();
+    qreal m_cornerRadius;
+    SurfaceEffect* m_effect;
+};
+
+// Frosted card; selected, it takes a tinted border and glow.
+class GlassCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit GlassCard(qreal cornerRadius = 18, bool selected = false, const QColor& tint = QColor(175, 82, 222),
+                       QWidget* parent = nullptr);
+    void setSelected(bool selected);
+    void setTint(const QColor& tint);
+    bool isSelected() const { return m_selected; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void refreshShadow();
+    qreal m_cornerRadius;
+    bool m_selected;
+    QColor m_tint;
+    SurfaceEffect* m_effect;
+};
+
+// White card with a gloss over its top half and a gradient border.
+class GlossyCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit GlossyCard(qreal cornerRadius = 22, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refreshShadow();
+    qreal m_cornerRadius;
+    SurfaceEffect* m_effect;
+};
+
+// White raised box whose border and shadow take the tint while `hovering`.
+class WhiteReliefBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit WhiteReliefBox(qreal cornerRadius = 12, const QColor& tint = QColor(0, 122, 255), bool hovering = false,
+                            QWidget* parent = nullptr);
+    void setHovering(bool hovering);
+    void setTint(const QColor& tint);
+    bool isHovering() const;
+    // Lets the pointer drive `hovering` (off by default: the owner decides).
+    void setFollowsPointer(bool follows);
+    HoverState* hoverState() const { return m_hover; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void refresh();
+    qreal m_cornerRadius;
+    QColor m_tint;
+    HoverState* m_hover;
+    SurfaceEffect* m_effect;
+};
+
+// The looks, for views that paint a card themselves.
+namespace Cards {
+
+void paintPremiumCard(QPainter& painter, const QRectF& rect, qreal cornerRadius, bool dark);
+Shadow::Spec premiumCardShadow(bool dark);
+
+void paintGlassCard(QPainter& painter, const QRectF& rect, qreal cornerRadius, bool selected, const QColor& tint, bool dark);
+Shadow::Spec glassCardShadow(bool selected, const QColor& tint);
+
+void paintGlossyCard(QPainter& painter, const QRectF& rect, qreal cornerRadius, bool dark);
+Shadow::Spec glossyCardShadow(bool dark);
+
+// `hover` runs from 0 (resting) to 1 (hovering).
+void paintWhiteReliefBox(QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& tint, qreal hover, bool dark);
+Shadow::Spec whiteReliefShadow(const QColor& tint, qreal hover);
+
+// A border `width` wide drawn inside the shape's rectangle.
+void strokeInside(QPainter& painter, const QRectF& rect, qreal cornerRadius, qreal width, const QBrush& brush);
+
+} // namespace Cards
