@@ -1,0 +1,42 @@
+#include "links/LinkDependencies.h"
+#include "model/AppState.h"
+#include "model/QLR.h"
+#include "platform/ApplicationLookup.h"
+
+LinkDependencies LinkDependencies::real()
+{
+    LinkDependencies real;
+    real.cloneRunning = [](const AppState& state, const AppFamily& family, const QString& profile) {
+        return state.runningClone(family, profile).has_value();
+    };
+    real.openURLInApp = [](const QString& url, const QString& appPath) { QLR::openURL(url, appPath); };
+    real.launch = [](AppState& state, const QString& profile, const QString& failureMessage,
+                     std::function<void(bool)> completion) {
+        state.launch(profile, failureMessage, std::move(completion));
+    };
+    real.verifierChargement = [](AppState& state, const QString& profile, const QString& clonePath) {
+        state.verifierChargement(profile, clonePath);
+    };
+    real.applicationForBundleIdentifier = platform::applicationForBundleIdentifier;
+    real.openURLWithApplication = [](const QUrl& url, const QString& appPath) {
+        platform::openURLWithApplication(url, appPath);
+    };
+    return real;
+}
+
+LinkDependencies& LinkDependencies::current()
+{
+    static LinkDependencies dependencies = real();
+    return dependencies;
+}
+
+ScopedLinkDependencies::ScopedLinkDependencies(LinkDependencies replacement)
+    : m_saved(LinkDependencies::current())
+{
+    LinkDependencies::current() = std::move(replacement);
+}
+
+ScopedLinkDependencies::~ScopedLinkDependencies()
+{
+    LinkDependencies::current() = std::move(m_saved);
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include "model/AppFamily.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class AppState;
+
+// What link routing asks of the rest of the program: whether a profile app
+// runs, handing a link to an application, launching a profile app, the load
+// check after a delivery, and the last-resort browser. Routing always goes
+// through current(); the defaults call the real operations, and tests swap in
+// recorders with ScopedLinkDependencies.
+struct LinkDependencies {
+    std::function<bool(const AppState&, const AppFamily&, const QString& profile)> cloneRunning;
+    std::function<void(const QString& url, const QString& appPath)> openURLInApp;
+    std::function<void(AppState&, const QString& profile, const QString& failureMessage,
+                       std::function<void(bool)> completion)>
+        launch;
+    std::function<void(AppState&, const QString& profile, const QString& clonePath)> verifierChargement;
+    std::function<std::optional<QString>(const QString& bundleIdentifier)> applicationForBundleIdentifier;
+    std::function<void(const QUrl& url, const QString& appPath)> openURLWithApplication;
+
+    static LinkDependencies real();
+    static LinkDependencies& current();
+};
+
+// Replaces the dependencies for its lifetime (tests), restoring the previous ones after.
+class ScopedLinkDependencies {
+public:
+    explicit ScopedLinkDependencies(LinkDependencies replacement);
+    ~ScopedLinkDependencies();
+    ScopedLinkDependencies(const ScopedLinkDependencies&) = delete;
+    ScopedLinkDependencies& operator=(const ScopedLinkDependencies&) = delete;
+
+private:
+    LinkDependencies m_saved;
+};

@@ -1,0 +1,34 @@
+#include "platform/ApplicationLookup.h"
+#include "platform/DirectoryEnumerator.h"
+#include "platform/Paths.h"
+#include "platform/PropertyList.h"
+
+#include <QProcess>
+
+namespace platform {
+
+std::optional<QString> applicationForBundleIdentifier(const QString& bundleIdentifier)
+{
+    if (bundleIdentifier.isEmpty())
+        return std::nullopt;
+    const QString root = applicationsDirectory();
+    DirectoryEnumerator walk(root);
+    while (const auto relative = walk.next()) {
+        if (!walk.currentIsDirectory() || !relative->endsWith(QStringLiteral(".app")))
+            continue;
+        walk.skipDescendants();
+        const QString bundle = joinPath(root, *relative);
+        const auto info = readPropertyListFile(bundle + QStringLiteral("/Contents/Info.plist"));
+        if (info && info->toMap().value(QStringLiteral("CFBundleIdentifier")).toString() == bundleIdentifier)
+            return bundle;
+    }
+    return std::nullopt;
+}
+
+bool openURLWithApplication(const QUrl& url, const QString& bundlePath)
+{
+    return QProcess::startDetached(toolPath(QStringLiteral("open")),
+                                   {QStringLiteral("-a"), bundlePath, url.toString(QUrl::FullyEncoded)});
+}
+
+} // namespace platform

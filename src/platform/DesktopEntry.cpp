@@ -1,0 +1,76 @@
+#include "platform/DesktopEntry.h"
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace platform {
+
+namespace {
+
+// One argument of an Exec line: quoted when it holds a reserved character,
+// with the quoting escapes, then the string escape of backslashes, then "%"
+// doubled so it is not read as a field code.
+QString execArgument(const QString& argument)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    bool quote = false;
+    for (const QChar c : argument)
+        if (reserved.contains(c))
+            quote = true;
+    QString out;
+    if (quote) {
+        out += QLatin1Char('"');
+        for (const QChar c : argument) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+                out += QLatin1Char('\\');
+            out += c;
+        }
+        out += QLatin1Char('"');
+    } else {
+        out = argument;
+    }
+    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    out.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return out;
+}
+
+} // namespace
+
+QString userApplicationsDirectory()
+{
+    const QString dataHome = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    const QString base = QDir::isAbsolutePath(dataHome) ? dataHome : joinPath(homeDirectory(), QStringLiteral(".local/share"));
+    return joinPath(base, QStringLiteral("applications"));
+}
+
+QByteArray desktopEntryWithExecutable(const QByteArray& entry, const QString& executable)
+{
+    QList<QByteArray> lines = entry.split('\n');
+    for (QByteArray& line : lines) {
+        if (!line.startsWith("Exec="))
+            continue;
+        const QByteArray value = line.mid(5).trimmed();
+        const qsizetype space = value.indexOf(' ');
+        const QByteArray rest = space < 0 ? QByteArray() : value.mid(space);
+        line = "Exec=" + execArgument(executable).toUtf8() + rest;
+    }
+    return lines.join('\n');
+}
+
+bool installDesktopEntry(const QString& fileName, const QByteArray& entry, Error* error)
+{
+    const QString folder = userApplicationsDirectory();
+    const QString path = joinPath(folder, fileName);
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == entry)
+        return true;
+    if (!QDir().mkpath(folder)) {
+        setError(error, Error::make(QStringLiteral("DesktopEntry"), QStringLiteral("dossier impossible : ") + folder));
+        return false;
+    }
+    return writeFileAtomically(path, entry, error, QStringLiteral("DesktopEntry"));
+}
+
+} // namespace platform
