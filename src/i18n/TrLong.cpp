@@ -233,8 +233,8 @@ const LString helpUpdatesBody{
 
 const LString helpMenuBarBody{
     u"L'icône Corvelle en haut de l'écran lance n'importe quel profil sans ouvrir la fenêtre. "
-    u"Après un lancement, Corvelle se réduit au lieu de quitter, et fermer sa fenêtre le laisse actif "
-    u"dans la barre des menus, prêt pour le profil ou le lien suivant."_s,
+    u"Après un lancement, Corvelle se réduit dans le Dock au lieu de se fermer ; si vous fermez sa fenêtre, "
+    u"il reste actif dans la barre des menus, prêt pour le profil ou le lien suivant."_s,
 
     u"The Corvelle icon at the top of the screen, in the menu bar, launches any profile without opening "
     u"the window. After a launch, Corvelle minimizes itself instead of quitting, and closing its window "
