@@ -1,10 +1,264 @@
-// profiles.ini reading and editing: being written.
 #include "model/QLRProfilesINI.h"
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 
-QStringList QLRProfilesINI::profileNamesAtPath(const QString&, int* status, Error*) { if (status) *status = 1; return {}; }
-QStringList QLRProfilesINI::profileNamesAtPath(const QString& path) { return profileNamesAtPath(path, nullptr, nullptr); }
-bool QLRProfilesINI::isProfileSectionHeader(const QString&) { return false; }
-std::optional<QString> QLRProfilesINI::profileDirectoryForName(const QString&, const QString&) { return std::nullopt; }
-bool QLRProfilesINI::deleteProfile(const QString&, const QString&, Error*) { return false; }
-bool QLRProfilesINI::renameProfile(const QString&, const QString&, const QString&, Error*) { return false; }
-Error QLRProfilesINI::errorWithMessage(const QString& message) { return Error::make(QStringLiteral("QLRProfilesINI"), message); }
+#include <algorithm>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+const QLatin1String kName("Name=");
+const QLatin1String kPath("Path=");
+const QLatin1String kIsRelative("IsRelative=");
+const QLatin1String kProfileHeader("[Profile");
+
+const QString& readErrorDomain()
+{
+    static const QString domain = QStringLiteral("NSCocoaErrorDomain");
+    return domain;
+}
+
+// Reads the whole file as UTF-8. Invalid sequences make the read fail rather
+// than being replaced: a file we cannot decode exactly could not be written back
+// byte for byte. An initial byte-order mark is kept as a character for the same reason.
+std::optional<QString> readUTF8(const QString& path, Error* failure)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(failure, Error::make(readErrorDomain(), file.errorString()));
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        setError(failure, Error::make(readErrorDomain(), file.errorString()));
+        return std::nullopt;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        setError(failure, Error::make(readErrorDomain(),
+                                      QStringLiteral("Le fichier « %1 » n’est pas du texte UTF-8 valide.")
+                                          .arg(QFileInfo(path).fileName())));
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Only spaces and tabs are trimmed: a CR before the LF stays part of the line,
+// which is why a file with CR LF line ends lists no profile.
+QStringView trimmed(QStringView line)
+{
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (begin < end && blank(line[begin]))
+        ++begin;
+    while (end > begin && blank(line[end - 1]))
+        --end;
+    return line.sliced(begin, end - begin);
+}
+
+QString trimmed(const QString& text)
+{
+    return trimmed(QStringView(text)).toString();
+}
+
+bool opensSection(QStringView trimmedLine)
+{
+    return trimmedLine.startsWith(QLatin1Char('['));
+}
+
+// The value after `key` when the trimmed line starts with it.
+std::optional<QStringView> valueFor(QStringView trimmedLine, QLatin1String key)
+{
+    if (!trimmedLine.startsWith(key))
+        return std::nullopt;
+    return trimmedLine.sliced(key.size());
+}
+
+QString folderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QString();
+    if (slash == 0)
+        return QStringLiteral("/");
+    return path.left(slash);
+}
+
+bool write(const QStringList& lines, const QString& path, Error* error)
+{
+    return platform::writeFileAtomically(path, lines.join(QLatin1Char('\n')).toUtf8(), error);
+}
+
+} // namespace
+
+QStringList QLRProfilesINI::profileNamesAtPath(const QString& path, int* status, Error* failure)
+{
+    const std::optional<QString> text = readUTF8(path, failure);
+    if (!text) {
+        if (status)
+            *status = QFileInfo::exists(path) ? QLRProfilesReadStatusUnreadable : QLRProfilesReadStatusNoFile;
+        return {};
+    }
+    if (status)
+        *status = QLRProfilesReadStatusRead;
+
+    QStringList names;
+    bool inProfile = false;
+    for (QStringView line : QStringView(*text).split(QLatin1Char('\n'))) {
+        const QStringView t = trimmed(line);
+        if (opensSection(t))
+            inProfile = isProfileSectionHeader(t.toString());
+        else if (inProfile)
+            if (const auto name = valueFor(t, kName))
+                names.append(name->toString());
+    }
+    return names;
+}
+
+QStringList QLRProfilesINI::profileNamesAtPath(const QString& path)
+{
+    return profileNamesAtPath(path, nullptr, nullptr);
+}
+
+bool QLRProfilesINI::isProfileSectionHeader(const QString& trimmedLine)
+{
+    if (!trimmedLine.startsWith(kProfileHeader) || !trimmedLine.endsWith(QLatin1Char(']')))
+        return false;
+    const qsizetype from = kProfileHeader.size();
+    const qsizetype to = trimmedLine.size() - 1;
+    if (to <= from)
+        return false;
+    // Decimal digits in the platform's sense (Unicode category Nd), by code point.
+    const QList<uint> digits = QStringView(trimmedLine).sliced(from, to - from).toUcs4();
+    return std::all_of(digits.cbegin(), digits.cend(),
+                       [](uint c) { return QChar::category(char32_t(c)) == QChar::Number_DecimalDigit; });
+}
+
+std::optional<QString> QLRProfilesINI::profileDirectoryForName(const QString& name, const QString& path)
+{
+    const std::optional<QString> text = readUTF8(path, nullptr);
+    if (!text)
+        return std::nullopt;
+    const QString base = folderOf(path);
+
+    QList<QStringView> lines = QStringView(*text).split(QLatin1Char('\n'));
+    // One extra line closes the last section.
+    const QString closing = QStringLiteral("[");
+    lines.append(closing);
+
+    bool inProfile = false;
+    std::optional<QString> sectionName;
+    std::optional<QString> sectionPath;
+    bool relative = true;
+    for (QStringView line : lines) {
+        const QStringView t = trimmed(line);
+        if (opensSection(t)) {
+            // An empty "Path=" names no folder: joined it would be the browser's own
+            // folder, which callers would launch, lock-check or even move to the Trash.
+            if (inProfile && sectionPath && !sectionPath->isEmpty() && sectionName == name)
+                return relative ? platform::joinPath(base, *sectionPath) : *sectionPath;
+            inProfile = isProfileSectionHeader(t.toString());
+            sectionName.reset();
+            sectionPath.reset();
+            relative = true;
+        } else if (inProfile) {
+            if (const auto value = valueFor(t, kName))
+                sectionName = value->toString();
+            else if (const auto value = valueFor(t, kPath))
+                sectionPath = value->toString();
+            else if (const auto value = valueFor(t, kIsRelative))
+                relative = *value == QLatin1String("1");
+        }
+    }
+    return std::nullopt;
+}
+
+// With several sections of the same name, only the first one is removed (its
+// header up to the next section header); every other section stays, so a
+// second call removes the next one.
+bool QLRProfilesINI::deleteProfile(const QString& name, const QString& path, Error* error)
+{
+    const std::optional<QString> text = readUTF8(path, nullptr);
+    if (!text) {
+        setError(error, errorWithMessage(QStringLiteral("profiles.ini illisible.")));
+        return false;
+    }
+    const QStringList lines = text->split(QLatin1Char('\n'));
+
+    qsizetype sectionStart = -1;
+    qsizetype start = -1;
+    qsizetype end = lines.size();
+    bool inProfile = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringView t = trimmed(QStringView(lines[i]));
+        if (opensSection(t)) {
+            if (start >= 0) {
+                end = i;
+                break;
+            }
+            sectionStart = i;
+            inProfile = isProfileSectionHeader(t.toString());
+        } else if (inProfile && start < 0) {
+            if (const auto value = valueFor(t, kName); value && *value == name)
+                start = sectionStart;
+        }
+    }
+    if (start < 0) {
+        setError(error, errorWithMessage(QStringLiteral("Profil « %1 » introuvable.").arg(name)));
+        return false;
+    }
+
+    QStringList kept = lines.mid(0, start);
+    kept.append(lines.mid(end));
+    return write(kept, path, error);
+}
+
+bool QLRProfilesINI::renameProfile(const QString& name, const QString& newName, const QString& path, Error* error)
+{
+    const QString wanted = trimmed(newName);
+    if (wanted.isEmpty()) {
+        setError(error, errorWithMessage(QStringLiteral("Le nouveau nom est vide.")));
+        return false;
+    }
+    // A line break would split the "Name=" line and let the name write lines of its own.
+    if (wanted.contains(QLatin1Char('\n')) || wanted.contains(QLatin1Char('\r'))) {
+        setError(error, errorWithMessage(QStringLiteral("Le nouveau nom ne peut pas contenir de saut de ligne.")));
+        return false;
+    }
+    if (profileNamesAtPath(path).contains(wanted)) {
+        setError(error, errorWithMessage(QStringLiteral("Un profil « %1 » existe déjà.").arg(wanted)));
+        return false;
+    }
+    const std::optional<QString> text = readUTF8(path, nullptr);
+    if (!text) {
+        setError(error, errorWithMessage(QStringLiteral("profiles.ini illisible.")));
+        return false;
+    }
+    QStringList lines = text->split(QLatin1Char('\n'));
+
+    bool inProfile = false;
+    for (QString& line : lines) {
+        const QStringView t = trimmed(QStringView(line));
+        if (opensSection(t)) {
+            inProfile = isProfileSectionHeader(t.toString());
+        } else if (inProfile) {
+            if (const auto value = valueFor(t, kName); value && *value == name) {
+                line = kName + wanted;
+                return write(lines, path, error);
+            }
+        }
+    }
+    setError(error, errorWithMessage(QStringLiteral("Profil « %1 » introuvable dans profiles.ini.").arg(name)));
+    return false;
+}
+
+Error QLRProfilesINI::errorWithMessage(const QString& message)
+{
+    return Error::make(QStringLiteral("QLRProfilesINI"), message);
+}
