@@ -259,6 +259,11 @@ void Workspace::openApplication(const QString& bundlePath, const QStringList& ar
         opened.application = application;
         opened.handle = std::make_shared<ProcessHandle>(*pid);
         d->opened.insert(*pid, opened);
+        if (d->scanned) {
+            d->snapshot.removeIf([&](const RunningApplication& item) { return item.pid == application.pid; });
+            d->snapshot.insert(std::lower_bound(d->snapshot.begin(), d->snapshot.end(), application, lessByPid),
+                               application);
+        }
     }
     QMetaObject::invokeMethod(
         this, [this, application, completion] {

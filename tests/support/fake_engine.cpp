@@ -8,12 +8,15 @@
 // Started for a profile whose .parentlock another process holds, it does what
 // a browser does with a second command line: it passes it to that instance
 // (here: appends "handed-over-to=<pid>" to the log) and exits 0.
+// With FAKE_ENGINE_HELPER=1 it forks one helper process of the same program
+// (as a browser starts content processes), which ends with it.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 static volatile sig_atomic_t stop = 0;
@@ -81,8 +84,22 @@ int main(int argc, char** argv)
     }
     std::signal(SIGTERM, onTerm);
     std::signal(SIGINT, onTerm);
+    pid_t helper = -1;
+    if (std::getenv("FAKE_ENGINE_HELPER") && std::strcmp(std::getenv("FAKE_ENGINE_HELPER"), "1") == 0) {
+        helper = fork();
+        if (helper == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (fd >= 0)
+                close(fd);
+            while (!stop)
+                pause();
+            _exit(0);
+        }
+    }
     while (!stop)
         pause();
+    if (helper > 0)
+        kill(helper, SIGTERM);
     if (fd >= 0)
         close(fd);
     return 0;
