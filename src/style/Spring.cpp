@@ -22,8 +22,16 @@ double Spring::value(double t) const
 double Spring::settlingTime() const
 {
     const double omega = 2.0 * M_PI / std::max(response, 1e-3);
-    const double decay = std::clamp(dampingFraction, 0.05, 1.0) * omega;
-    return std::log(1000.0) / decay;
+    const double zeta = std::max(dampingFraction, 0.05);
+    if (zeta < 1.0) {
+        // The oscillation's envelope, e^(-zeta omega t) / sqrt(1 - zeta^2), falls under 0.001.
+        return std::log(1000.0 / std::sqrt(1.0 - zeta * zeta)) / (zeta * omega);
+    }
+    // Critically damped: (1 + omega t) e^(-omega t) falls under 0.001.
+    double t = 0.0;
+    while ((1.0 + omega * t) * std::exp(-omega * t) >= 0.001)
+        t += response / 200.0;
+    return t;
 }
 
 SpringAnimation::SpringAnimation(Spring spring, double initial, QObject* parent)
