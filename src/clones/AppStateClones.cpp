@@ -1,16 +1,399 @@
-// Profile-app preparation, refresh, launch and orphan removal: filled by the profile-app model work.
+#include "clones/QLRCloneBuilder.h"
+#include "platform/UserDefaults.h"
+#include "i18n/Tr.h"
 #include "model/AppState.h"
+#include "model/ProfilesAccess.h"
+#include "model/QLR.h"
+#include "model/QLRProfileColors.h"
+#include "platform/DirectoryEnumerator.h"
+#include "platform/Log.h"
+#include "platform/PropertyList.h"
+#include "platform/SerialQueue.h"
+#include "platform/Workspace.h"
 
-void AppState::cleanupOrphans() {}
-QSet<QString> AppState::clesDesClones(const QSet<QString>&) const { return {}; }
-void AppState::preparerLesApps() {}
-void AppState::warm(const QString&, const std::optional<AppFamily>&) {}
-void AppState::warmSoon(const QString&) {}
-void AppState::refreshClonesIfSourceUpdated() {}
-std::optional<QString> AppState::sourcePath(const AppFamily&, const QString&) const { return std::nullopt; }
-std::optional<QString> AppState::signatureSources(const AppFamily&) const { return std::nullopt; }
-std::optional<QString> AppState::versionApp(const QString&) { return std::nullopt; }
-void AppState::launch(const QString&, const QString&, std::function<void(bool)> completion) { if (completion) completion(false); }
-void AppState::verifierChargement(const QString&, const QString&) {}
-void AppState::accesRendu() {}
-void AppState::ouvrirReglagesAcces(const QString&) {}
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+// The delay between the last appearance change and the rebuild it asks for.
+int g_warmDelayMs = 1000;
+// How long a Gecko profile app gets to take its profile lock.
+int g_accessCheckDelayMs = 8000;
+AppState::AccessAlertPresenter g_accessAlertPresenter;
+
+const QString kAccessSettingsURL = QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
+
+// Everything one build needs, copied on the main thread and handed to the clone queue.
+struct BuildInputs {
+    QString source;
+    QString label;
+    QString profile;
+    std::optional<QString> banner;
+    QColor color;
+    QString emoji;
+    QString photoPath;
+    QString badgePath;
+    QString launchArgs;
+
+    std::optional<QString> build() const
+    {
+        return QLRCloneBuilder::cloneForSourceApp(source, label, profile, banner, color, emoji, photoPath, badgePath,
+                                                  launchArgs, nullptr);
+    }
+};
+
+std::optional<QVariantMap> cloneInfo(const QString& clonePath)
+{
+    const auto plist = platform::readPropertyListFile(clonePath + QStringLiteral("/Contents/Info.plist"));
+    if (!plist || plist->typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return plist->toMap();
+}
+
+} // namespace
+
+void AppState::setCloneTimingForTesting(int warmDelayMs, int accessCheckDelayMs)
+{
+    g_warmDelayMs = warmDelayMs;
+    g_accessCheckDelayMs = accessCheckDelayMs;
+}
+
+void AppState::setAccessAlertPresenter(AccessAlertPresenter presenter)
+{
+    g_accessAlertPresenter = std::move(presenter);
+}
+
+std::optional<QString> AppState::versionApp(const QString& bundlePath)
+{
+    const auto info = cloneInfo(bundlePath);
+    if (!info)
+        return std::nullopt;
+    const QVariant version = info->value(QStringLiteral("CFBundleShortVersionString"));
+    if (version.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return version.toString();
+}
+
+std::optional<QString> AppState::sourceVersionString() const
+{
+    if (!m_selectedVersion)
+        return std::nullopt;
+    return versionApp(QLR::getFirefoxPath(*m_selectedVersion));
+}
+
+std::optional<QString> AppState::signatureSources(const AppFamily& family) const
+{
+    const QStringList names = appsInstallees(family);
+    if (names.isEmpty())
+        return std::nullopt;
+    QStringList parts;
+    for (const QString& name : names)
+        parts.append(name + QLatin1Char(' ') + versionApp(QLR::getFirefoxPath(name)).value_or(QStringLiteral("?")));
+    return parts.join(QStringLiteral(", "));
+}
+
+std::optional<QString> AppState::sourcePath(const AppFamily& family, const QString& profile) const
+{
+    if (family.id == m_selectedFamily.id) {
+        if (!m_selectedVersion)
+            return std::nullopt;
+        return QLR::getFirefoxPath(*m_selectedVersion);
+    }
+    if (const auto info = cloneInfo(QLRCloneBuilder::clonePathForAppLabel(family.label, profile))) {
+        const QVariant recorded = info->value(QStringLiteral("QLRSourcePath"));
+        if (recorded.typeId() == QMetaType::QString && platform::fileExists(recorded.toString()))
+            return recorded.toString();
+    }
+    const QStringList installed = appsInstallees(family);
+    if (installed.isEmpty())
+        return std::nullopt;
+    return QLR::getFirefoxPath(installed.first());
+}
+
+namespace {
+
+BuildInputs gatherInputs(const AppState& state, const AppFamily& family, const QString& profile, const QString& source,
+                         const QColor& fallbackColor)
+{
+    const QString key = family.storageKey(profile);
+    BuildInputs in;
+    in.source = source;
+    in.label = family.label;
+    in.profile = profile;
+    in.banner = QLRProfileColors::pseudoForProfile(key);
+    in.color = QLRProfileColors::colorForProfile(key).value_or(fallbackColor);
+    in.emoji = QLRProfileColors::emojiForProfile(key).value_or(QString());
+    in.photoPath = QLRProfileColors::hasPhotoForProfile(key) ? QLRProfileColors::photoPathForProfile(key) : QString();
+    in.badgePath = AppState::badgePath(family).value_or(QString());
+    in.launchArgs = state.launchArgs(profile, family);
+    return in;
+}
+
+} // namespace
+
+void AppState::preparerLesApps()
+{
+    if (!m_selectedVersion)
+        return;
+    const QString source = QLR::getFirefoxPath(*m_selectedVersion);
+    QPointer<AppState> weak(this);
+    for (const QString& profile : m_profiles) {
+        const BuildInputs inputs = gatherInputs(*this, m_selectedFamily, profile, source, defaultAvatarColor());
+        QSet<QString> generating = m_generating;
+        generating.insert(profile);
+        setGenerating(generating);
+        m_cloneQueue->async([inputs, weak] {
+            inputs.build();
+            QMetaObject::invokeMethod(
+                weak, [weak, profile = inputs.profile] {
+                    if (weak)
+                        weak->finishGenerating(profile);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+}
+
+void AppState::warm(const QString& profile, const std::optional<AppFamily>& given)
+{
+    const AppFamily family = given.value_or(m_selectedFamily);
+    const bool isSelected = family.id == m_selectedFamily.id;
+    const auto colour = QLRProfileColors::colorForProfile(family.storageKey(profile));
+    if (!colour)
+        return;
+    const auto source = sourcePath(family, profile);
+    if (!source)
+        return;
+    bool inserted = false;
+    if (isSelected) {
+        if (m_generating.contains(profile))
+            return;
+        QSet<QString> generating = m_generating;
+        generating.insert(profile);
+        setGenerating(generating);
+        inserted = true;
+    }
+    const BuildInputs inputs = gatherInputs(*this, family, profile, *source, *colour);
+    QPointer<AppState> weak(this);
+    m_cloneQueue->async([inputs, weak, inserted] {
+        inputs.build();
+        QMetaObject::invokeMethod(
+            weak, [weak, inserted, profile = inputs.profile] {
+                if (weak && inserted)
+                    weak->finishGenerating(profile);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AppState::finishGenerating(const QString& profile)
+{
+    QSet<QString> generating = m_generating;
+    generating.remove(profile);
+    setGenerating(generating);
+}
+
+void AppState::warmSoon(const QString& profile)
+{
+    // One pending request for all profiles: a newer change replaces it.
+    if (!m_warmDebounce) {
+        m_warmDebounce = new QTimer(this);
+        m_warmDebounce->setSingleShot(true);
+        connect(m_warmDebounce, &QTimer::timeout, this, [this] {
+            if (m_warmPending)
+                warm(*m_warmPending);
+        });
+    }
+    m_warmPending = profile;
+    m_warmDebounce->start(g_warmDelayMs);
+}
+
+void AppState::refreshClonesIfSourceUpdated()
+{
+    for (const AppFamily& family : m_families) {
+        const auto signature = signatureSources(family);
+        if (!signature)
+            continue;
+        if (m_lastSourceVersions.value(family.id) == *signature && m_lastSourceVersions.contains(family.id))
+            continue;
+
+        const auto grant = ProfilesAccess::ouvrir(family.id);
+        const QStringList names = lireProfils(family).noms;
+        bool allUpToDate = true;
+        for (const QString& profile : names) {
+            if (!QLRProfileColors::colorForProfile(family.storageKey(profile)))
+                continue;
+            if (const auto running = runningClone(family, profile)) {
+                const auto info = cloneInfo(running->bundlePath);
+                const auto source = sourcePath(family, profile);
+                if (!info || !source)
+                    continue;
+                const QVariant recordedPath = info->value(QStringLiteral("QLRSourcePath"));
+                const QVariant recordedVersion = info->value(QStringLiteral("QLRSourceVersion"));
+                const auto currentVersion = versionApp(*source);
+                const std::optional<QString> cloneVersion = recordedVersion.typeId() == QMetaType::QString
+                    ? std::optional<QString>(recordedVersion.toString()) : std::nullopt;
+                const bool stale = recordedPath.typeId() != QMetaType::QString || recordedPath.toString() != *source
+                    || cloneVersion != currentVersion;
+                if (stale)
+                    allUpToDate = false;
+            } else {
+                warm(profile, family);
+            }
+        }
+        ProfilesAccess::relacher(grant);
+        if (allUpToDate)
+            m_lastSourceVersions.insert(family.id, *signature);
+    }
+}
+
+void AppState::launch(const QString& profile, const QString& failureMessage, std::function<void(bool)> completion)
+{
+    auto complete = [completion](bool opened) {
+        if (completion)
+            completion(opened);
+    };
+    if (!m_selectedVersion) {
+        complete(false);
+        return;
+    }
+    auto& settings = platform::UserDefaults::standard();
+    settings.setValue(QStringLiteral("lastProfile"), profile);
+    settings.setValue(QStringLiteral("lastVersion"), *m_selectedVersion);
+
+    if (const auto open = instanceOuverte(profile)) {
+        open->activate();
+        complete(true);
+        return;
+    }
+
+    const BuildInputs inputs = gatherInputs(*this, m_selectedFamily, profile, QLR::getFirefoxPath(*m_selectedVersion),
+                                            defaultAvatarColor());
+    QSet<QString> generating = m_generating;
+    generating.insert(profile);
+    setGenerating(generating);
+
+    QPointer<AppState> weak(this);
+    m_cloneQueue->async([inputs, weak, failureMessage, complete] {
+        const std::optional<QString> clonePath = inputs.build();
+        QMetaObject::invokeMethod(
+            weak,
+            [weak, clonePath, failureMessage, complete, profile = inputs.profile] {
+                if (!weak)
+                    return;
+                weak->finishGenerating(profile);
+                if (clonePath) {
+                    QLR::launchCloneApp(*clonePath);
+                    weak->verifierChargement(profile, *clonePath);
+                } else {
+                    weak->setErrorMessage(failureMessage);
+                    weak->launchOfficialApp(profile);
+                }
+                complete(clonePath.has_value());
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AppState::verifierChargement(const QString& profile, const QString& clonePath)
+{
+    if (m_selectedFamily.engine != ProfileEngine::gecko)
+        return;
+    const auto directory = profileDirectory(profile);
+    if (!directory)
+        return;
+    QPointer<AppState> weak(this);
+    QTimer::singleShot(g_accessCheckDelayMs, this, [weak, directory = *directory, clonePath] {
+        if (!weak || QLR::lockHolderForProfileDirectory(directory) > 0)
+            return;
+        if (weak->m_alerteAccesEnCours)
+            return;
+        weak->m_alerteAccesEnCours = true;
+        const Language language = weak->langueCourante();
+        bool openSettings = false;
+        if (g_accessAlertPresenter) {
+            openSettings = g_accessAlertPresenter(Tr::accessTitle.text(language), Tr::accessBody.text(language),
+                                                  Tr::accessOpenSettings.text(language), Tr::accessLater.text(language));
+        } else {
+            platform::log(QStringLiteral("accès refusé au profil par %1").arg(clonePath));
+        }
+        if (!weak)
+            return;
+        weak->m_alerteAccesEnCours = false;
+        if (openSettings)
+            weak->ouvrirReglagesAcces(clonePath);
+    });
+}
+
+void AppState::ouvrirReglagesAcces(const QString& clonePath)
+{
+    const QUrl settingsURL(kAccessSettingsURL);
+    if (settingsURL.isValid())
+        platform::Workspace::shared().openURL(settingsURL);
+    platform::Workspace::shared().revealInFileManager({clonePath});
+}
+
+void AppState::accesRendu()
+{
+    reload();
+    if (const auto signature = signatureSources(m_selectedFamily))
+        m_lastSourceVersions.insert(m_selectedFamily.id, *signature);
+    else
+        m_lastSourceVersions.remove(m_selectedFamily.id);
+    preparerLesApps();
+}
+
+QSet<QString> AppState::clesDesClones(const QSet<QString>& familyLabels) const
+{
+    QSet<QString> keys;
+    const QString folder = QLRCloneBuilder::clonesDirectory();
+    const auto entries = platform::contentsOfDirectory(folder);
+    if (!entries)
+        return keys;
+    for (const QString& entry : *entries) {
+        if (!entry.endsWith(QLatin1String(".app")))
+            continue;
+        const auto info = cloneInfo(folder + QLatin1Char('/') + entry);
+        if (!info)
+            continue;
+        const QVariant key = info->value(QStringLiteral("QLRProfile"));
+        if (key.typeId() != QMetaType::QString)
+            continue;
+        if (familyLabels.contains(key.toString().section(QLatin1Char('\t'), 0, 0)))
+            keys.insert(key.toString());
+    }
+    return keys;
+}
+
+void AppState::cleanupOrphans()
+{
+    QSet<QString> keep;
+    QSet<QString> unreadable;
+    for (const AppFamily& family : m_families) {
+        const LectureProfils lecture = lireProfils(family);
+        if (family.engine == ProfileEngine::gecko && lecture.statut != 0) {
+            unreadable.insert(family.label);
+            platform::log(QStringLiteral("ménage : profils de %1 non lus (statut %2), ses apps sont gardées")
+                              .arg(family.label)
+                              .arg(lecture.statut));
+            continue;
+        }
+        for (const QString& name : lecture.noms) {
+            const QString key = family.storageKey(name);
+            const bool deserves = QLRProfileColors::colorForProfile(key) || QLRProfileColors::hasPhotoForProfile(key)
+                || QLRProfileColors::emojiForProfile(key) || QLRProfileColors::pseudoForProfile(key);
+            if (deserves)
+                keep.insert(QLRCloneBuilder::identityKeyForAppLabel(family.label, name));
+        }
+    }
+    if (!unreadable.isEmpty())
+        keep.unite(clesDesClones(unreadable));
+
+    QSet<QString> runningPaths;
+    for (const platform::RunningApplication& app : platform::Workspace::shared().runningApplications())
+        if (!app.bundlePath.isEmpty())
+            runningPaths.insert(app.bundlePath);
+
+    m_cloneQueue->async([keep, runningPaths] { QLRCloneBuilder::removeOrphanClonesKeepingKeys(keep, runningPaths); });
+}

@@ -134,6 +134,8 @@ public:
     static void setProfileCreationTimeout(int milliseconds);
 
     // Profile apps.
+    // The family's corner badge, "badge-<id>.png" among the program's resources.
+    static std::optional<QString> badgePath(const AppFamily& family);
     void cleanupOrphans();
     QSet<QString> clesDesClones(const QSet<QString>& familyLabels) const;
     void preparerLesApps();
@@ -144,6 +146,15 @@ public:
     std::optional<QString> signatureSources(const AppFamily& family) const;
     static std::optional<QString> versionApp(const QString& bundlePath);
     void launch(const QString& profile, const QString& failureMessage, std::function<void(bool)> completion = {});
+    // The version of the selected version's bundle, shown by the main window.
+    std::optional<QString> sourceVersionString() const;
+    // Shows the access alert modally and answers whether its first button was
+    // chosen. The window layer installs it; without one the model only logs.
+    using AccessAlertPresenter = std::function<bool(const QString& title, const QString& body,
+                                                    const QString& openSettings, const QString& later)>;
+    static void setAccessAlertPresenter(AccessAlertPresenter presenter);
+    // Shortens the rebuild debounce and the access-check delay (tests).
+    static void setCloneTimingForTesting(int warmDelayMs, int accessCheckDelayMs);
     void verifierChargement(const QString& profile, const QString& clonePath);
     void accesRendu();
     void ouvrirReglagesAcces(const QString& clonePath);
@@ -175,8 +186,6 @@ signals:
     void defaultLinkFamilyChanged();
     void errorMessageChanged();
     void showOnlyOneProfileWarningChanged();
-    // The access alert of a profile app that could not read its profile (shown by the window layer).
-    void accessAlertRequested(const QString& clonePath);
 
 private:
     template <typename T, typename Signal>
@@ -194,6 +203,7 @@ private:
     void migrateDataFolder();
     void installObservers();
     void setGenerating(const QSet<QString>& generating);
+    void finishGenerating(const QString& profile);
     void setUrlPickerProfiles(const QStringList& profiles);
     void setFamilies(const QList<AppFamily>& families);
     void setSelectedFamilyField(const AppFamily& family);
