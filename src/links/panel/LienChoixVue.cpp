@@ -1,15 +1,16 @@
 #include "links/panel/LienChoixVue.h"
 #include "i18n/LocaleStore.h"
 #include "i18n/Tr.h"
-#include "links/panel/PanelPainting.h"
-#include "links/panel/ReliefButton.h"
+#include "links/panel/ProfileRow.h"
 #include "model/AppState.h"
+#include "style/Buttons.h"
+#include "style/CorvelleIcon.h"
+#include "style/Theme.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -19,32 +20,27 @@ constexpr int kPadding = 22;
 constexpr int kSpacing = 16;
 constexpr int kRowSpacing = 8;
 constexpr qreal kCornerRadius = 22;
-constexpr int kIconSize = 38;
-
-// The logo of the header.
-class IconeCorvelle : public QWidget {
-public:
-    explicit IconeCorvelle(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedSize(kIconSize, kIconSize);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        PanelPainting::drawCorvelleIcon(painter, QRectF(rect()));
-    }
-};
 
 void clearLayout(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
+}
+
+QLabel* textLabel(const QFont& font, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
 }
 
 } // namespace
@@ -58,7 +54,6 @@ LienChoixVue::LienChoixVue(AppState& state, LocaleStore& locale, std::function<v
     setObjectName(QStringLiteral("LienChoixVue"));
     setFixedWidth(kWidth);
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_TranslucentBackground);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -68,44 +63,43 @@ LienChoixVue::LienChoixVue(AppState& state, LocaleStore& locale, std::function<v
     // 1. Header: the logo, then the title over the message.
     auto* header = new QHBoxLayout();
     header->setSpacing(12);
-    header->addWidget(new IconeCorvelle(this), 0, Qt::AlignVCenter);
+    header->addWidget(new CorvelleIcon(38, false, this), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    m_title = new QLabel(this);
-    m_title->setFont(PanelPainting::roundedFont(16, QFont::Bold));
-    m_title->setStyleSheet(QStringLiteral("color: rgba(0,0,0,0.85);"));
-    m_message = new QLabel(this);
-    m_message->setFont(PanelPainting::roundedFont(12, QFont::Normal));
+    m_title = textLabel(Theme::font(16, QFont::Bold, true), Theme::label(), this);
+    m_message = textLabel(Theme::font(12, QFont::Normal, true), Theme::secondaryLabel(), this);
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(QStringLiteral("color: rgba(60,60,67,0.6);"));
     texts->addWidget(m_title);
     texts->addWidget(m_message);
     header->addLayout(texts, 1);
     column->addLayout(header);
 
     // 2-3. The open profiles, then (on demand) the others.
-    m_openRows = new QWidget(this);
-    auto* openLayout = new QVBoxLayout(m_openRows);
-    openLayout->setContentsMargins(0, 0, 0, 0);
-    openLayout->setSpacing(kRowSpacing);
+    const auto rowColumn = [this] {
+        auto* box = new QWidget(this);
+        auto* layout = new QVBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(kRowSpacing);
+        return box;
+    };
+    m_openRows = rowColumn();
+    m_otherRows = rowColumn();
     column->addWidget(m_openRows);
-    m_otherRows = new QWidget(this);
-    auto* otherLayout = new QVBoxLayout(m_otherRows);
-    otherLayout->setContentsMargins(0, 0, 0, 0);
-    otherLayout->setSpacing(kRowSpacing);
     column->addWidget(m_otherRows);
 
     // 4. Cancel and the toggle of the other profiles, of equal width.
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(10);
-    m_cancel = new ReliefButton(ReliefButton::Layout::bar, PanelPainting::red(), this);
+    m_cancel = new WhiteReliefButton(QString(), Theme::red(), this);
     m_cancel->setObjectName(QStringLiteral("annuler"));
     m_cancel->setSymbol(QStringLiteral("xmark.circle.fill"));
-    m_cancel->setLabelFont(PanelPainting::roundedFont(12.5, QFont::DemiBold));
+    m_cancel->setLabelFont(Theme::font(12.5, QFont::DemiBold, true));
+    m_cancel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { m_state.cancelURLPicker(); });
-    m_others = new ReliefButton(ReliefButton::Layout::bar, PanelPainting::purple(), this);
+    m_others = new WhiteReliefButton(QString(), Theme::purple(), this);
     m_others->setObjectName(QStringLiteral("autresProfils"));
-    m_others->setLabelFont(PanelPainting::roundedFont(12.5, QFont::DemiBold));
+    m_others->setLabelFont(Theme::font(12.5, QFont::DemiBold, true));
+    m_others->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_others, &QAbstractButton::clicked, this, [this] {
         m_montrerAutres = !m_montrerAutres;
         rebuildRows();
@@ -129,36 +123,37 @@ QStringList LienChoixVue::autresProfils() const
     return autres;
 }
 
-ReliefButton* LienChoixVue::ligne(const QString& name, const QString& icone, const QColor& teinte)
+WhiteReliefButton* LienChoixVue::ligne(const QString& name, const QString& icone, const QColor& teinte)
 {
-    auto* button = new ReliefButton(ReliefButton::Layout::row, teinte);
+    auto* button = new WhiteReliefButton(QString(), teinte);
     button->setText(name);
     button->setAccessibleName(name);
-    button->setSymbol(icone);
-    button->setLabelFont(PanelPainting::roundedFont(14, QFont::DemiBold));
-    button->setAvatar(ReliefButton::Avatar{m_state.photo(name), m_state.color(name)});
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setContentWidget(new ProfileRow(name, m_state.photo(name), m_state.color(name), icone, teinte));
     connect(button, &QAbstractButton::clicked, this, [this, name] { m_state.chooseURLProfile(name); });
     return button;
 }
 
 void LienChoixVue::rebuildRows()
 {
-    // A choice closes the panel; its view goes with it and draws nothing more.
+    // Once the choice is made the panel is about to close: keep what it shows.
     if (m_state.urlPickerProfiles().isEmpty() && !m_openRows->layout()->isEmpty())
         return;
+    const QStringList autres = autresProfils();
     clearLayout(m_openRows->layout());
     for (const QString& name : m_state.urlPickerProfiles()) {
-        ReliefButton* row = ligne(name, QStringLiteral("arrow.right.circle.fill"), PanelPainting::blue());
+        WhiteReliefButton* row = ligne(name, QStringLiteral("arrow.right.circle.fill"), Theme::blue());
         row->setObjectName(QStringLiteral("ligneOuverte"));
         m_openRows->layout()->addWidget(row);
+        row->show(); // at once, so that the next measure counts it
     }
-    const QStringList autres = autresProfils();
     clearLayout(m_otherRows->layout());
     if (m_montrerAutres) {
         for (const QString& name : autres) {
-            ReliefButton* row = ligne(name, QStringLiteral("arrow.up.forward.app.fill"), PanelPainting::purple());
+            WhiteReliefButton* row = ligne(name, QStringLiteral("arrow.up.forward.app.fill"), Theme::purple());
             row->setObjectName(QStringLiteral("ligneAutre"));
             m_otherRows->layout()->addWidget(row);
+            row->show();
         }
     }
     m_otherRows->setVisible(m_montrerAutres && !autres.isEmpty());
@@ -181,6 +176,7 @@ void LienChoixVue::updateTexts()
 
 QSize LienChoixVue::tailleVoulue() const
 {
+    layout()->activate();
     return {kWidth, layout()->totalHeightForWidth(kWidth)};
 }
 
@@ -196,6 +192,15 @@ void LienChoixVue::reportSize()
         if (m_onTaille)
             m_onTaille(size);
     });
+}
+
+bool LienChoixVue::event(QEvent* event)
+{
+    // The size reader: any change of what the content needs is reported.
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        reportSize();
+    return handled;
 }
 
 void LienChoixVue::showEvent(QShowEvent* event)
@@ -219,10 +224,8 @@ void LienChoixVue::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // White in the dark appearance too, with a faint black edge drawn inside.
-    const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(body, kCornerRadius - 0.5, kCornerRadius - 0.5);
-    painter.fillPath(shape, Qt::white);
-    painter.setPen(QPen(QColor(0, 0, 0, 15), 1));
-    painter.drawPath(shape);
+    const QRectF body(rect());
+    painter.fillPath(Theme::continuousRoundedRect(body, kCornerRadius), Qt::white);
+    painter.setPen(QPen(Theme::black(0.06), 1));
+    painter.drawPath(Theme::continuousRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5));
 }

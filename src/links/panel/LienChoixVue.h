@@ -10,7 +10,7 @@ class AppState;
 class LocaleStore;
 class QLabel;
 class QVBoxLayout;
-class ReliefButton;
+class WhiteReliefButton;
 
 // The content of the link panel: a header, one button per open profile of the
 // link family, the family's other profiles on demand, and Cancel. It holds no
@@ -30,6 +30,7 @@ public:
     QSize tailleVoulue() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -38,7 +39,7 @@ private:
     void rebuildRows();
     void updateTexts();
     void reportSize();
-    ReliefButton* ligne(const QString& name, const QString& icone, const QColor& teinte);
+    WhiteReliefButton* ligne(const QString& name, const QString& icone, const QColor& teinte);
 
     AppState& m_state;
     LocaleStore& m_locale;
@@ -50,6 +51,6 @@ private:
     QLabel* m_message = nullptr;
     QWidget* m_openRows = nullptr;
     QWidget* m_otherRows = nullptr;
-    ReliefButton* m_cancel = nullptr;
-    ReliefButton* m_others = nullptr;
+    WhiteReliefButton* m_cancel = nullptr;
+    WhiteReliefButton* m_others = nullptr;
 };

@@ -65,7 +65,6 @@ void LienPanneau::montrer()
         panneau->move(frame.topLeft());
     }
     panneau->show();
-    panneau->raise();
     panneau->activateWindow();
     m_panneau = panneau;
 }
@@ -82,15 +81,21 @@ void LienPanneau::fermer()
 
 void LienPanneau::onTaille(QSize size)
 {
-    if (!m_panneau || m_panneau->size() == size)
+    if (!m_panneau)
         return;
+    // Compared with where a running resize is heading, not where it is now.
+    const QRect current = m_animation ? m_animation->endValue().toRect() : m_panneau->geometry();
+    if (current.size() == size)
+        return;
+    if (m_animation)
+        m_animation->stop();
     // Grow or shrink around the same centre.
-    const QRect old = m_panneau->geometry();
     QRect target(QPoint(), size);
-    target.moveCenter(old.center());
+    target.moveCenter(current.center());
     auto* animation = new QPropertyAnimation(m_panneau, "geometry", m_panneau);
     animation->setDuration(150);
-    animation->setStartValue(old);
+    animation->setStartValue(m_panneau->geometry());
     animation->setEndValue(target);
+    m_animation = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -8,6 +8,7 @@ class AppState;
 class LocaleStore;
 #include "links/panel/PanneauClavier.h"
 class LienChoixVue;
+class QPropertyAnimation;
 
 // The controller of the link-choice panel, one for the whole run. It watches
 // the model's list of profiles to choose from: a non-empty list shows a new
@@ -32,4 +33,5 @@ private:
     AppState& m_state;
     LocaleStore& m_locale;
     QPointer<PanneauClavier> m_panneau;
+    QPointer<QPropertyAnimation> m_animation;
 };

@@ -1,5 +1,6 @@
 #include "links/panel/PanneauClavier.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QRegion>
@@ -24,7 +25,9 @@ PanneauClavier::PanneauClavier(QWidget* content)
 
 void PanneauClavier::resizeEvent(QResizeEvent* event)
 {
-    // Without a compositor the transparent corners would show black: clip them.
+    // Without a compositor X11 shows the transparent corners black: clip them.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return QWidget::resizeEvent(event);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
     setMask(QRegion(path.toFillPolygon().toPolygon()));

@@ -1,0 +1,40 @@
+#pragma once
+#include "links/LinkDependencies.h"
+#include "platform/ApplicationLookup.h"
+
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// Stands in for everything routing asks of the rest of the program and
+// records what it was asked. Running profile apps are "familyId/profile".
+struct LinkRecorder {
+    QSet<QString> running;
+    bool launchSucceeds = true;
+
+    QList<QPair<QString, QString>> delivered; // (url, app path)
+    QStringList launched;
+    QStringList checked; // profiles whose load was verified
+    QList<QPair<QUrl, QString>> safariOpened;
+
+    LinkDependencies dependencies()
+    {
+        LinkDependencies d;
+        d.cloneRunning = [this](const AppState&, const AppFamily& family, const QString& profile) {
+            return running.contains(family.id + QLatin1Char('/') + profile);
+        };
+        d.openURLInApp = [this](const QString& url, const QString& app) { delivered.append({url, app}); };
+        d.launch = [this](AppState&, const QString& profile, const QString& failureMessage,
+                          std::function<void(bool)> completion) {
+            launched.append(profile + (failureMessage.isEmpty() ? QString() : QStringLiteral(" (message!)")));
+            if (completion)
+                completion(launchSucceeds);
+        };
+        d.verifierChargement = [this](AppState&, const QString& profile, const QString&) { checked.append(profile); };
+        d.applicationForBundleIdentifier = platform::applicationForBundleIdentifier;
+        d.openURLWithApplication = [this](const QUrl& url, const QString& app) { safariOpened.append({url, app}); };
+        return d;
+    }
+};
