@@ -7,7 +7,10 @@
 #include "platform/DirectoryEnumerator.h"
 #include "platform/FileOperations.h"
 
+#include "platform/Paths.h"
+
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -24,6 +27,23 @@ QString trimmedSpacesAndTabs(const QString& text)
     while (end > start && blank(text.at(end - 1)))
         --end;
     return text.mid(start, end - start);
+}
+
+// A profile folder may be written by hand in profiles.ini ("Path=.." or "/").
+// Never send to the Trash a folder that holds the profiles file itself, or the
+// home folder, or one of their ancestors: that would take every profile with it.
+bool isSafeToTrash(const QString& folder, const AppFamily& family)
+{
+    const QString target = platform::standardizePath(folder);
+    if (target.isEmpty())
+        return false;
+    const QString withSlash = target.endsWith(QLatin1Char('/')) ? target : target + QLatin1Char('/');
+    for (const QString& precious : {QFileInfo(family.profilesIniPath()).absolutePath(), platform::homeDirectory()}) {
+        const QString kept = platform::standardizePath(precious) + QLatin1Char('/');
+        if (kept.startsWith(withSlash))
+            return false;
+    }
+    return true;
 }
 
 QString invalidNameMessage(const QString& name)
@@ -164,7 +184,7 @@ std::optional<QString> AppState::deleteProfile(const QString& profile)
     }
     clearAppearance(m_selectedFamily.storageKey(profile));
     platform::removeItem(QLRCloneBuilder::clonePathForAppLabel(m_selectedFamily.label, profile));
-    if (folder && platform::fileExists(*folder))
+    if (folder && platform::fileExists(*folder) && isSafeToTrash(*folder, m_selectedFamily))
         platform::Workspace::shared().moveToTrash(*folder);
 
     setSelectedProfile(std::nullopt);
