@@ -39,7 +39,7 @@ const QHash<QString, QString>& table()
         {QStringLiteral("v.circle.fill"), QStringLiteral("expand_circle_down-fill")},
         {QStringLiteral("globe"), QStringLiteral("globe")},
         {QStringLiteral("arrow.up.right.circle.fill"), QStringLiteral("arrow_circle_up-fill")},
-        {QStringLiteral("sparkle"), QStringLiteral("star_shine-fill")},
+        {QStringLiteral("sparkle"), QStringLiteral("flare-fill")},
         {QStringLiteral("chevron.left.forwardslash.chevron.right"), QStringLiteral("code")},
         {QStringLiteral("cursorarrow.rays"), QStringLiteral("ads_click")},
         {QStringLiteral("note.text"), QStringLiteral("sticky_note_2")},
