@@ -5,6 +5,10 @@ class QWidget;
 class HoverState;
 
 // Looks added to any widget, as the toolkit's view modifiers add them.
+//
+// Shadows and hover growth are drawn by a graphics effect, which paints into
+// the widget's parent but no further: a parent with no margin around the
+// widget cuts them (leave it Shadow::extent() of room).
 namespace Modifiers {
 
 // While the pointer is over the enabled widget: a tinted shadow (0.4, radius
