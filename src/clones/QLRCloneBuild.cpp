@@ -1,0 +1,277 @@
+#include "clones/QLRCloneBuilder.h"
+#include "model/QLRProfileColors.h"
+#include "platform/ContainedFiles.h"
+#include "platform/CopyOnWrite.h"
+#include "platform/DirectoryEnumerator.h"
+#include "platform/FileOperations.h"
+#include "platform/Paths.h"
+#include "platform/PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+
+namespace {
+
+const QString kDomain = QStringLiteral("QLRCloneBuilder");
+// Turns off the application's own updater inside the clone: the clone follows
+// its source application instead.
+const QByteArray kPolicies = QByteArrayLiteral("{\"policies\": {\"DisableAppUpdate\": true}}");
+
+std::optional<QString> stringValue(const QVariantMap& dictionary, const QString& key)
+{
+    const auto it = dictionary.constFind(key);
+    if (it == dictionary.cend() || it->typeId() != QMetaType::QString)
+        return std::nullopt;
+    return it->toString();
+}
+
+std::optional<QVariantMap> readDictionary(const QString& path)
+{
+    const auto tree = platform::readPropertyListFile(path);
+    if (!tree || tree->typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return tree->toMap();
+}
+
+std::optional<QImage> loadImage(const QString& path)
+{
+    if (path.isEmpty() || !platform::fileExists(path))
+        return std::nullopt;
+    QImageReader reader(path);
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+// A name from the source's Info.plist used as one entry of Contents/MacOS.
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
+        && name != QLatin1String("..");
+}
+
+// Everything the reuse test compares, derived before anything is written.
+struct BuildInputs {
+    QString sourceApp;
+    QString label;
+    QString profile;
+    QString banner;
+    QColor color;
+    QString emoji;
+    std::optional<QImage> photo;
+    QString photoStamp;
+    std::optional<QImage> badge;
+    QString version;
+    QString colorHex;
+    QString exe;
+    QString sourceBundleID;
+    QString script;
+    QString clonePath;
+    QString launcherPath;
+};
+
+bool isUpToDate(const BuildInputs& in)
+{
+    const auto info = readDictionary(platform::joinPath(in.clonePath, QStringLiteral("Contents/Info.plist")));
+    if (!info)
+        return false;
+    auto is = [&](const char* key, const QString& expected, const std::optional<QString>& absent = std::nullopt) {
+        const auto it = info->constFind(QString::fromLatin1(key));
+        if (it == info->cend())
+            return absent && *absent == expected;
+        return it->typeId() == QMetaType::QString && it->toString() == expected;
+    };
+    if (!is("QLRSourceVersion", in.version) || !is("QLRColor", in.colorHex)
+        || !is("QLREmoji", in.emoji, QString()) || !is("QLRBanner", in.banner, QString())
+        || !is("QLRPhoto", in.photoStamp, QStringLiteral("none")) || !is("QLRSourcePath", in.sourceApp)
+        || !is("QLRBuilderVersion", QLRCloneBuilder::builderVersion()))
+        return false;
+    QFile launcher(in.launcherPath);
+    return launcher.open(QIODevice::ReadOnly) && launcher.readAll() == in.script.toUtf8();
+}
+
+void applyInfoPlistEdits(QVariantMap& info, const BuildInputs& in)
+{
+    const QString displayName = QStringLiteral("%1 \u2013 %2").arg(in.label, in.profile);
+    info.insert(QStringLiteral("CFBundleDisplayName"), displayName);
+    info.insert(QStringLiteral("CFBundleName"), displayName);
+    info.remove(QStringLiteral("CFBundleIconName"));
+    info.insert(QStringLiteral("CFBundleIdentifier"),
+                QStringLiteral("%1.profile-%2").arg(in.sourceBundleID, QLRCloneBuilder::profileSlug(in.profile)));
+    info.insert(QStringLiteral("QLRSourceVersion"), in.version);
+    info.insert(QStringLiteral("QLRColor"), in.colorHex);
+    info.insert(QStringLiteral("QLRSourcePath"), in.sourceApp);
+    info.insert(QStringLiteral("QLRBuilderVersion"), QLRCloneBuilder::builderVersion());
+    info.insert(QStringLiteral("QLRProfile"), QLRCloneBuilder::identityKeyForAppLabel(in.label, in.profile));
+    info.insert(QStringLiteral("QLREmoji"), in.emoji);
+    info.insert(QStringLiteral("QLRBanner"), in.banner);
+    info.insert(QStringLiteral("QLRPhoto"), in.photoStamp);
+    info.insert(QStringLiteral("CFBundleExecutable"), QLRCloneBuilder::launcherName());
+}
+
+// Removes InfoPlist.strings from every localisation folder, so the edited
+// names are the ones shown. Linked folders lead outside the clone: skipped.
+void removeLocalizedNames(const QString& clonePath)
+{
+    const QString resources = platform::joinPath(clonePath, QStringLiteral("Contents/Resources"));
+    const auto entries = platform::contentsOfDirectory(resources);
+    if (!entries)
+        return;
+    for (const QString& entry : *entries) {
+        if (!entry.endsWith(QLatin1String(".lproj")))
+            continue;
+        const QString strings = platform::joinPath(resources, entry + QStringLiteral("/InfoPlist.strings"));
+        if (platform::isPlacedInside(strings, clonePath))
+            QFile::remove(strings);
+    }
+}
+
+void writePolicies(const QString& clonePath)
+{
+    const QString folder = platform::joinPath(clonePath, QStringLiteral("Contents/Resources/distribution"));
+    const QString policies = platform::joinPath(folder, QStringLiteral("policies.json"));
+    if (!platform::isPlacedInside(folder, clonePath))
+        return;
+    QDir().mkpath(folder);
+    if (platform::isPlacedInside(policies, clonePath))
+        platform::replaceFile(policies, kPolicies);
+}
+
+QString iconFileName(const QVariantMap& info)
+{
+    QString name = stringValue(info, QStringLiteral("CFBundleIconFile")).value_or(QStringLiteral("firefox.icns"));
+    if (!name.endsWith(QLatin1String(".icns")))
+        name += QStringLiteral(".icns");
+    return name;
+}
+
+} // namespace
+
+Error QLRCloneBuilder::errorWithMessage(const QString& message)
+{
+    return Error::make(kDomain, message);
+}
+
+QString QLRCloneBuilder::profileSlug(const QString& profile)
+{
+    QString slug = profile.toLower();
+    for (QChar& unit : slug) {
+        const char16_t u = unit.unicode();
+        if (!((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')))
+            unit = QLatin1Char('-');
+    }
+    return slug;
+}
+
+std::optional<QString> QLRCloneBuilder::cloneForSourceApp(const QString& sourceApp, const QString& appLabel,
+                                                          const QString& profile,
+                                                          const std::optional<QString>& bannerLabel,
+                                                          const QColor& color, const QString& emoji,
+                                                          const QString& photoPath, const QString& badgePath,
+                                                          const QString& launchArgs, Error* error)
+{
+    auto failWith = [&](const Error& failure) -> std::optional<QString> {
+        setError(error, failure);
+        return std::nullopt;
+    };
+    auto failWithMessage = [&](const QString& message) { return failWith(errorWithMessage(message)); };
+
+    // 1. Inputs.
+    BuildInputs in;
+    in.sourceApp = sourceApp;
+    in.label = appLabel.isEmpty() ? QStringLiteral("Firefox") : appLabel;
+    in.profile = profile;
+    in.banner = bannerLabel && !bannerLabel->isEmpty() ? *bannerLabel : profile;
+    in.color = color;
+    in.emoji = emoji;
+    in.badge = loadImage(badgePath);
+    in.photoStamp = QStringLiteral("none");
+    if (!photoPath.isEmpty() && platform::fileExists(photoPath)) {
+        in.photo = loadImage(photoPath);
+        if (const auto seconds = platform::modificationTime(photoPath))
+            in.photoStamp = QString::asprintf("%.0f", *seconds);
+    }
+
+    // 2–5. The source and what is derived from it.
+    if (!platform::fileExists(sourceApp))
+        return failWithMessage(QStringLiteral("Application introuvable : %1").arg(sourceApp));
+    const QVariantMap source =
+        readDictionary(platform::joinPath(sourceApp, QStringLiteral("Contents/Info.plist"))).value_or(QVariantMap());
+    auto version = stringValue(source, QStringLiteral("CFBundleShortVersionString"));
+    if (!version)
+        version = stringValue(source, QStringLiteral("CFBundleVersion"));
+    if (!version)
+        return failWithMessage(QStringLiteral("Version de l'application source illisible"));
+    in.version = *version;
+    const auto hex = QLRProfileColors::hexForColor(color);
+    if (!hex)
+        return failWithMessage(QStringLiteral("Couleur invalide"));
+    in.colorHex = *hex;
+    const QString exe = stringValue(source, QStringLiteral("CFBundleExecutable")).value_or(QString());
+    in.exe = exe.isEmpty() ? QStringLiteral("firefox") : exe;
+    in.sourceBundleID = stringValue(source, QStringLiteral("CFBundleIdentifier")).value_or(QString());
+    in.script = launcherScriptForSourceApp(sourceApp, in.version, in.exe, profile, launchArgs);
+    in.clonePath = clonePathForAppLabel(in.label, profile);
+    in.launcherPath = platform::joinPath(in.clonePath, QStringLiteral("Contents/MacOS/") + launcherName());
+
+    // 6. Reuse: nothing is written, not even a date.
+    if (isUpToDate(in))
+        return in.clonePath;
+
+    // 7–8. A fresh copy of the source bundle, sharing its blocks where the file system can.
+    platform::removeItem(in.clonePath);
+    if (!QDir().mkpath(clonesDirectory()))
+        return failWith(Error::make(QStringLiteral("NSCocoaErrorDomain"),
+                                    QStringLiteral("Impossible de créer le dossier « %1 ».").arg(clonesDirectory())));
+    if (!platform::cloneItem(sourceApp, in.clonePath)) {
+        Error copyError;
+        if (!platform::copyItem(sourceApp, in.clonePath, &copyError))
+            return failWith(copyError);
+    }
+
+    // 9. The real executable must be in the copy (a name with a path in it is not).
+    const QString exePath = platform::joinPath(in.clonePath, QStringLiteral("Contents/MacOS/") + in.exe);
+    if (!isPlainFileName(in.exe) || !platform::isExecutableFile(exePath)) {
+        platform::removeItem(in.clonePath);
+        return failWithMessage(QStringLiteral("Exécutable « %1 » introuvable dans le clone").arg(in.exe));
+    }
+
+    // 10–11. Identity and keys.
+    const QString infoPath = platform::joinPath(in.clonePath, QStringLiteral("Contents/Info.plist"));
+    auto info = readDictionary(infoPath);
+    if (!info)
+        return failWithMessage(QStringLiteral("Info.plist du clone illisible"));
+    applyInfoPlistEdits(*info, in);
+    if (!platform::isPlacedInside(infoPath, in.clonePath)
+        || !platform::replaceFile(infoPath, platform::serializePropertyList(*info)))
+        return failWithMessage(QStringLiteral("Écriture de l'Info.plist du clone impossible"));
+
+    // 12–13. Names shown by the system, and the updater turned off.
+    removeLocalizedNames(in.clonePath);
+    writePolicies(in.clonePath);
+
+    // 14. The launcher as main executable.
+    Error launcherError = errorWithMessage(QStringLiteral("Écriture du lanceur du clone impossible"));
+    if (!platform::isPlacedInside(in.launcherPath, in.clonePath))
+        return failWith(launcherError);
+    if (!platform::replaceFile(in.launcherPath, in.script.toUtf8(), 0644, &launcherError))
+        return failWith(launcherError);
+    platform::setPermissions(in.launcherPath, 0755);
+
+    // 15. The tinted icon.
+    const QString iconPath = platform::joinPath(in.clonePath, QStringLiteral("Contents/Resources/") + iconFileName(*info));
+    if (!platform::isPlacedInside(iconPath, in.clonePath))
+        return failWithMessage(QStringLiteral("Icône illisible : %1").arg(iconPath));
+    Error iconError;
+    if (!tintIconAtPath(iconPath, color, in.banner, in.emoji, in.photo, in.badge, &iconError))
+        return failWith(iconError);
+
+    // 16–17. A fresh signature, and the bundle dated now.
+    Error signError;
+    if (!codesignClonePath(in.clonePath, in.exe, in.sourceBundleID, &signError))
+        return failWith(signError);
+    platform::touchModificationTime(in.clonePath);
+    return in.clonePath;
+}

@@ -1,0 +1,288 @@
+#include "clones/QLRCloneBuilder.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileOperations.h"
+#include "platform/Paths.h"
+#include "platform/ToolProcess.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextBoundaryFinder>
+
+#include <cmath>
+#include <vector>
+
+// Geometry is given as fractions of the icon's edge c, measured from the
+// bottom-left corner with y growing upwards; flipY turns such a rectangle into
+// the painter's top-left coordinates.
+namespace {
+
+constexpr int kDetailThreshold = 64;
+
+QRectF flipY(qreal c, qreal x, qreal y, qreal w, qreal h)
+{
+    return QRectF(x, c - y - h, w, h);
+}
+
+QColor blendedTowardBlack(const QColor& color, qreal fraction)
+{
+    const QColor rgb = color.toRgb();
+    const qreal keep = 1.0 - fraction;
+    return QColor::fromRgbF(float(rgb.redF() * keep), float(rgb.greenF() * keep), float(rgb.blueF() * keep),
+                            float(rgb.alphaF() * keep + fraction));
+}
+
+QFont pixelFont(const QFont& base, qreal pixels, bool bold)
+{
+    QFont font = base;
+    font.setPixelSize(std::max(1, int(std::lround(pixels))));
+    font.setBold(bold);
+    return font;
+}
+
+QFont systemFont(qreal pixels, bool bold)
+{
+    return pixelFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont), pixels, bold);
+}
+
+QFont emojiFont(qreal pixels)
+{
+    static const QString family = QStringLiteral("Noto Color Emoji");
+    static const bool available = QFontDatabase::families().contains(family);
+    if (!available)
+        return systemFont(pixels, false);
+    QFont font(family);
+    font.setPixelSize(std::max(1, int(std::lround(pixels))));
+    return font;
+}
+
+QString initialOf(const QString& label)
+{
+    if (label.isEmpty())
+        return QStringLiteral("?");
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, label);
+    const qsizetype end = finder.toNextBoundary();
+    return label.left(end > 0 ? end : 1).toUpper();
+}
+
+// Draws text with its line box's top-left corner at the point. Colour emoji
+// need a pen too: with no pen nothing at all is drawn.
+void drawTextAt(QPainter& painter, const QPointF& topLeft, const QString& text, const QFont& font,
+                const QColor& color)
+{
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QPointF(topLeft.x(), topLeft.y() + QFontMetricsF(font).ascent()), text);
+}
+
+// A downscaled copy at the pixel size it will cover: QPainter's own
+// smoothing is bilinear and shimmers when a 1024-pixel icon lands on 20 pixels.
+QImage resampled(const QImage& image, const QSizeF& target)
+{
+    const QSize size(std::max(1, int(std::lround(target.width()))), std::max(1, int(std::lround(target.height()))));
+    if (image.size() == size)
+        return image;
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// One pass of a box blur over the alpha channel, along rows or columns.
+void boxBlurAlpha(QImage& image, int radius, bool horizontal)
+{
+    if (radius < 1)
+        return;
+    const int w = image.width(), h = image.height();
+    const int lines = horizontal ? h : w, length = horizontal ? w : h;
+    std::vector<int> line(static_cast<size_t>(length));
+    const int window = 2 * radius + 1;
+    for (int l = 0; l < lines; ++l) {
+        auto pixel = [&](int i) -> QRgb& {
+            const int x = horizontal ? i : l, y = horizontal ? l : i;
+            return reinterpret_cast<QRgb*>(image.scanLine(y))[x];
+        };
+        for (int i = 0; i < length; ++i)
+            line[size_t(i)] = qAlpha(pixel(i));
+        int sum = 0;
+        for (int i = -radius; i <= radius; ++i)
+            sum += (i >= 0 && i < length) ? line[size_t(i)] : 0;
+        for (int i = 0; i < length; ++i) {
+            pixel(i) = qRgba(0, 0, 0, sum / window);
+            const int out = i - radius, in = i + radius + 1;
+            sum += (in < length ? line[size_t(in)] : 0) - (out >= 0 ? line[size_t(out)] : 0);
+        }
+    }
+}
+
+// Draws the picture with a soft black shadow beneath it. Three box blurs
+// approach a Gaussian whose standard deviation is half the blur radius.
+void drawWithShadow(QPainter& painter, const QImage& picture, const QRectF& target, qreal blurRadius,
+                    const QPointF& offset, qreal shadowAlpha)
+{
+    const QImage scaled = resampled(picture, target.size());
+    const int pad = int(std::ceil(blurRadius * 1.5)) + 1;
+    QImage shadow(scaled.width() + 2 * pad, scaled.height() + 2 * pad, QImage::Format_ARGB32);
+    shadow.fill(Qt::transparent);
+    {
+        QPainter layer(&shadow);
+        layer.drawImage(pad, pad, scaled);
+        layer.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        layer.fillRect(shadow.rect(), QColor::fromRgbF(0, 0, 0, float(shadowAlpha)));
+    }
+    const qreal sigma = blurRadius / 2.0;
+    const int box = int(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlurAlpha(shadow, box, true);
+        boxBlurAlpha(shadow, box, false);
+    }
+    painter.drawImage(target.topLeft() + offset - QPointF(pad, pad), shadow);
+    painter.drawImage(target.topLeft(), scaled);
+}
+
+QImage centredSquare(const QImage& image)
+{
+    const int m = std::min(image.width(), image.height());
+    return image.copy((image.width() - m) / 2, (image.height() - m) / 2, m, m);
+}
+
+// The best representation of an icon file: its largest image. Multi-image
+// formats (ICNS) are read entry by entry; a plain read gives only the first.
+std::optional<QImage> loadIcon(const QString& path)
+{
+    QImageReader reader(path);
+    QImage best;
+    const int count = std::max(1, reader.imageCount());
+    for (int index = 0; index < count; ++index) {
+        if (index > 0 && !reader.jumpToImage(index))
+            break;
+        QImage image;
+        if (reader.read(&image) && qint64(image.width()) * image.height() > qint64(best.width()) * best.height())
+            best = image;
+    }
+    if (best.isNull())
+        return std::nullopt;
+    return best;
+}
+
+QByteArray encodePng(const QImage& image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(QImage::Format_RGBA8888).save(&buffer, "PNG");
+    return data;
+}
+
+} // namespace
+
+QImage QLRCloneBuilder::tintedRepFromImage(const QImage& image, int size, const QColor& color,
+                                           const std::optional<QString>& label, const QString& emoji,
+                                           const std::optional<QImage>& photo, const std::optional<QImage>& badge)
+{
+    if (size <= 0)
+        return QImage();
+    QImage bitmap(size, size, QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(Qt::transparent);
+    const qreal c = size;
+    QPainter painter(&bitmap);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+
+    const QRectF tile(0.04 * c, 0.04 * c, 0.92 * c, 0.92 * c);
+    QPainterPath tilePath;
+    tilePath.addRoundedRect(tile, 0.225 * c, 0.225 * c);
+
+    const bool details = size >= kDetailThreshold;
+    if (details && photo && !photo->isNull()) {
+        painter.fillPath(tilePath, color);
+        painter.save();
+        painter.setClipPath(tilePath);
+        painter.drawImage(tile.topLeft(), resampled(centredSquare(*photo), tile.size()));
+        painter.restore();
+        painter.strokePath(tilePath, QPen(color, 0.05 * c));
+    } else {
+        const QColor top = color.toRgb().isValid() ? color.toRgb() : color;
+        QLinearGradient gradient(tile.topLeft(), tile.bottomLeft()); // −90°: the colour on top
+        gradient.setColorAt(0, top);
+        gradient.setColorAt(1, blendedTowardBlack(top, 0.28));
+        painter.fillPath(tilePath, gradient);
+        if (!details)
+            return bitmap;
+        if (!emoji.isEmpty()) {
+            const QFont font = emojiFont(0.5 * c);
+            const QFontMetricsF metrics(font);
+            const qreal w = metrics.horizontalAdvance(emoji), h = metrics.height();
+            drawTextAt(painter, QPointF((c - w) / 2, (c - h) / 2 - 0.02 * c), emoji, font, Qt::white);
+        } else {
+            const QString initial = initialOf(label.value_or(QString()));
+            const QFont font = systemFont(0.52 * c, true);
+            const QFontMetricsF metrics(font);
+            const qreal w = metrics.horizontalAdvance(initial), h = metrics.height();
+            drawTextAt(painter, QPointF((c - w) / 2, (c - h) / 2), initial, font, Qt::white);
+        }
+    }
+
+    const QImage& corner = badge && !badge->isNull() ? *badge : image;
+    if (!corner.isNull())
+        drawWithShadow(painter, corner, flipY(c, 0.635 * c, 0.635 * c, 0.32 * c, 0.32 * c), 0.022 * c,
+                       QPointF(0, 0.006 * c), 0.4);
+
+    if (label) {
+        const QRectF banner = flipY(c, 0.06 * c, 0.05 * c, 0.88 * c, 0.24 * c);
+        QPainterPath bannerPath;
+        bannerPath.addRoundedRect(banner, 0.3 * 0.24 * c, 0.3 * 0.24 * c);
+        painter.fillPath(bannerPath, QColor::fromRgbF(0, 0, 0, 0.62f));
+        const QFont font = systemFont(0.14 * c, true);
+        const QFontMetricsF metrics(font);
+        const qreal width = 0.76 * c, h = metrics.height();
+        const QString text = metrics.elidedText(*label, Qt::ElideRight, width);
+        const qreal w = metrics.horizontalAdvance(text);
+        const QRectF textRect = flipY(c, 0.12 * c, 0.05 * c + 0.12 * c - h / 2, width, h);
+        drawTextAt(painter, QPointF(textRect.left() + (width - w) / 2, textRect.top()), text, font, Qt::white);
+    }
+    return bitmap;
+}
+
+QString QLRCloneBuilder::iconsetDirectory()
+{
+    return platform::joinPath(platform::temporaryDirectory(),
+                              QStringLiteral("qlr-icon-%1.iconset").arg(QCoreApplication::applicationPid()));
+}
+
+bool QLRCloneBuilder::tintIconAtPath(const QString& iconPath, const QColor& color, const QString& label,
+                                     const QString& emoji, const std::optional<QImage>& photo,
+                                     const std::optional<QImage>& badge, Error* error)
+{
+    const auto icon = loadIcon(iconPath);
+    if (!icon) {
+        setError(error, errorWithMessage(QStringLiteral("Icône illisible : %1").arg(iconPath)));
+        return false;
+    }
+    const QString iconset = iconsetDirectory();
+    platform::removeItem(iconset);
+    if (!QDir().mkpath(iconset)) {
+        setError(error, Error::make(QStringLiteral("NSCocoaErrorDomain"),
+                                    QStringLiteral("Impossible de créer le dossier « %1 ».").arg(iconset)));
+        return false;
+    }
+    for (const int base : {16, 32, 128, 256, 512}) {
+        const QString name = QStringLiteral("icon_%1x%1").arg(base);
+        // A file that cannot be written is left out; iconutil judges the set.
+        platform::writeFileAtomically(platform::joinPath(iconset, name + QStringLiteral(".png")),
+                                      encodePng(tintedRepFromImage(*icon, base, color, label, emoji, photo, badge)));
+        platform::writeFileAtomically(
+            platform::joinPath(iconset, name + QStringLiteral("@2x.png")),
+            encodePng(tintedRepFromImage(*icon, 2 * base, color, label, emoji, photo, badge)));
+    }
+    const platform::ToolRun run = platform::runTool(
+        platform::toolPath(QStringLiteral("iconutil")),
+        {QStringLiteral("--convert"), QStringLiteral("icns"), QStringLiteral("--output"), iconPath, iconset});
+    platform::removeItem(iconset);
+    if (!run.started || run.exitStatus != 0) {
+        setError(error, errorWithMessage(QStringLiteral("iconutil a échoué")));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,238 @@
+#include "platform/CopyOnWrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+enum class Mode { Clone, Copy };
+
+struct Failure {
+    int code = 0;
+    QByteArray path;
+};
+
+Error failureError(const Failure& failure, const QString& source)
+{
+    const QString where = failure.path.isEmpty() ? source : QFile::decodeName(failure.path);
+    return Error{QStringLiteral("NSPOSIXErrorDomain"), failure.code,
+                 QStringLiteral("Impossible de copier « %1 » : %2")
+                     .arg(where, QString::fromLocal8Bit(std::strerror(failure.code)))};
+}
+
+bool fail(Failure* failure, const QByteArray& path, int code = errno)
+{
+    failure->code = code;
+    failure->path = path;
+    return false;
+}
+
+void keepTimes(const QByteArray& path, const struct stat& st)
+{
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+bool copyBytes(int in, int out, off_t size)
+{
+    off_t left = size;
+    while (left > 0) {
+        const ssize_t moved = ::copy_file_range(in, nullptr, out, nullptr, size_t(left), 0);
+        if (moved > 0) {
+            left -= moved;
+            continue;
+        }
+        if (moved == 0)
+            return true; // the file shrank while we copied it
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            return false;
+        break; // not supported between these files: plain reads and writes
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got == 0)
+            return true;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            done += put;
+        }
+    }
+}
+
+bool transferFile(const QByteArray& from, const QByteArray& to, const struct stat& st, Mode mode, Failure* failure)
+{
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in < 0)
+        return fail(failure, from);
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (out < 0) {
+        const int code = errno;
+        ::close(in);
+        return fail(failure, to, code);
+    }
+    bool ok = mode == Mode::Clone ? ::ioctl(out, FICLONE, in) == 0 : copyBytes(in, out, st.st_size);
+    int code = ok ? 0 : errno;
+    if (ok && ::fchmod(out, st.st_mode & 07777) != 0) {
+        ok = false;
+        code = errno;
+    }
+    if (ok) {
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
+    }
+    ::close(in);
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        code = errno;
+    }
+    return ok || fail(failure, from, code);
+}
+
+bool transfer(const QByteArray& from, const QByteArray& to, Mode mode, Failure* failure)
+{
+    struct stat st {};
+    if (::lstat(from.constData(), &st) != 0)
+        return fail(failure, from);
+
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(from.constData(), target.data(), size_t(target.size()));
+        if (length < 0)
+            return fail(failure, from);
+        target.truncate(length);
+        if (::symlink(target.constData(), to.constData()) != 0)
+            return fail(failure, to);
+        keepTimes(to, st);
+        return true;
+    }
+    if (S_ISREG(st.st_mode))
+        return transferFile(from, to, st, mode, failure);
+    if (!S_ISDIR(st.st_mode))
+        return fail(failure, from, ENOTSUP); // devices, sockets and pipes have no place in a bundle
+
+    if (::mkdir(to.constData(), 0700) != 0)
+        return fail(failure, to);
+    DIR* dir = ::opendir(from.constData());
+    if (!dir)
+        return fail(failure, from);
+    bool ok = true;
+    while (ok) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0)
+                ok = fail(failure, from);
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        ok = transfer(from + '/' + entry->d_name, to + '/' + entry->d_name, mode, failure);
+    }
+    ::closedir(dir);
+    if (!ok)
+        return false;
+    if (::chmod(to.constData(), st.st_mode & 07777) != 0)
+        return fail(failure, to);
+    keepTimes(to, st); // after the contents, which touched the folder's own time
+    return true;
+}
+
+int removeEntry(const char* path, const struct stat*, int type, FTW*)
+{
+    if (type == FTW_DP)
+        ::rmdir(path);
+    else
+        ::unlink(path);
+    return 0;
+}
+
+void removeTree(const QByteArray& path)
+{
+    ::nftw(path.constData(), removeEntry, 32, FTW_DEPTH | FTW_PHYS);
+}
+
+std::optional<QByteArray> realPathOf(const QByteArray& path)
+{
+    char* resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved)
+        return std::nullopt;
+    QByteArray result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+// Refuses a destination that does not start empty-handed: an existing item,
+// or a folder inside the source (the copy would chase its own tail).
+bool checkDestination(const QByteArray& from, const QByteArray& to, Failure* failure)
+{
+    struct stat st {};
+    if (::lstat(from.constData(), &st) != 0)
+        return fail(failure, from);
+    if (::lstat(to.constData(), &st) == 0)
+        return fail(failure, to, EEXIST);
+    const auto source = realPathOf(from);
+    const auto parent = realPathOf(QFile::encodeName(QFileInfo(QFile::decodeName(to)).absolutePath()));
+    if (!parent)
+        return fail(failure, to, ENOENT);
+    if (source && (*parent == *source || parent->startsWith(*source + '/')))
+        return fail(failure, to, EINVAL);
+    return true;
+}
+
+} // namespace
+
+bool cloneItem(const QString& source, const QString& destination, Error* error)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(destination);
+    Failure failure;
+    if (!checkDestination(from, to, &failure)) {
+        setError(error, failureError(failure, source));
+        return false;
+    }
+    if (transfer(from, to, Mode::Clone, &failure))
+        return true;
+    removeTree(to); // nothing half-cloned stays behind
+    setError(error, failureError(failure, source));
+    return false;
+}
+
+bool copyItem(const QString& source, const QString& destination, Error* error)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(destination);
+    Failure failure;
+    if (checkDestination(from, to, &failure) && transfer(from, to, Mode::Copy, &failure))
+        return true;
+    setError(error, failureError(failure, source));
+    return false;
+}
+
+} // namespace platform

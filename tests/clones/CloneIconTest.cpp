@@ -1,0 +1,220 @@
+#include "clones/CloneFixtures.h"
+#include "clones/QLRCloneBuilder.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace clonetest;
+
+namespace {
+
+const QColor kRed(220, 30, 30);
+const QColor kGreen(0, 200, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kYellow(255, 220, 0);
+
+QColor at(const QImage& image, double fx, double fy)
+{
+    return image.pixelColor(int(fx * image.width()), int(fy * image.height()));
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance = 24)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QImage render(int size, const std::optional<QString>& label, const QString& emoji = QString(),
+              const std::optional<QImage>& photo = std::nullopt,
+              const std::optional<QImage>& badge = solidImage(64, kYellow))
+{
+    return QLRCloneBuilder::tintedRepFromImage(solidImage(256, kBlue), size, kRed, label, emoji, photo, badge)
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+// Mean difference per channel (0-255): glyph edges are not bit-exact from one
+// rendering to the next, so images are compared with a margin.
+double difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 255;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q))
+                + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    return sum / (4.0 * a.width() * a.height());
+}
+
+QImage region(const QImage& image, double x0, double y0, double x1, double y1)
+{
+    const int c = image.width();
+    return image.copy(QRect(QPoint(int(x0 * c), int(y0 * c)), QPoint(int(x1 * c), int(y1 * c))));
+}
+
+} // namespace
+
+TEST(CloneIcon, LargeSizesShowEveryLayerAtItsPlace)
+{
+    const QImage plain = render(512, QStringLiteral("Work"));
+    ASSERT_EQ(plain.size(), QSize(512, 512));
+    // Transparent outside the rounded tile.
+    EXPECT_EQ(at(plain, 0.01, 0.01).alpha(), 0);
+    // Gradient: the profile colour at the top, darker (0.72 of it) at the bottom.
+    EXPECT_TRUE(near(at(plain, 0.3, 0.05), kRed, 12));
+    EXPECT_TRUE(near(at(plain, 0.3, 0.955), QColor(158, 22, 22), 20)) << qPrintable(at(plain, 0.3, 0.955).name());
+    EXPECT_GT(at(plain, 0.1, 0.2).red(), at(plain, 0.1, 0.65).red());
+    // Corner badge, top right, over its shadow.
+    EXPECT_TRUE(near(at(plain, 0.795, 0.205), kYellow, 4));
+    // Banner: black at 0.62 over the tile, left of the text.
+    EXPECT_LT(at(plain, 0.09, 0.83).red(), 95);
+    EXPECT_GT(at(render(512, std::nullopt), 0.09, 0.83).red(), 150); // no label, no banner
+    // Banner text is white, somewhere along the banner's middle.
+    bool whiteText = false;
+    for (int x = int(0.12 * 512); x < int(0.88 * 512); ++x)
+        whiteText = whiteText || near(plain.pixelColor(x, int(0.83 * 512)), Qt::white, 40);
+    EXPECT_TRUE(whiteText);
+
+    // A photo replaces the gradient (and the emoji) but keeps badge and banner.
+    const QImage photo = render(512, QStringLiteral("Work"), QStringLiteral("\U0001F98A"), solidImage(300, kGreen));
+    EXPECT_TRUE(near(at(photo, 0.3, 0.3), kGreen, 4));
+    EXPECT_TRUE(near(at(photo, 0.5, 0.5), kGreen, 4)); // no emoji in the middle
+    EXPECT_TRUE(near(at(photo, 0.5, 0.03), kRed, 30)); // the border in the profile colour
+    EXPECT_TRUE(near(at(photo, 0.795, 0.205), kYellow, 4));
+    EXPECT_LT(at(photo, 0.09, 0.83).green(), 90);
+
+    // Without a badge the source application's own icon sits in the corner.
+    const QImage noBadge = render(512, QStringLiteral("Work"), QString(), std::nullopt, std::nullopt);
+    EXPECT_TRUE(near(at(noBadge, 0.795, 0.205), kBlue, 4));
+}
+
+TEST(CloneIcon, SmallSizesShowOnlyTheGradientTile)
+{
+    for (int size : {16, 32}) {
+        const QImage small = render(size, QStringLiteral("Work"), QStringLiteral("\U0001F98A"), solidImage(300, kGreen));
+        EXPECT_TRUE(near(at(small, 0.795, 0.205), kRed, 40)) << size; // no badge
+        EXPECT_TRUE(near(at(small, 0.5, 0.5), QColor(190, 26, 26), 40)) << size; // no photo, no emoji
+        EXPECT_GT(at(small, 0.09, 0.83).red(), 130) << size;                     // no banner
+    }
+    const QImage large = render(64, QStringLiteral("Work"));
+    EXPECT_TRUE(near(at(large, 0.795, 0.205), kYellow, 30));
+}
+
+TEST(CloneIcon, EmojiOrInitialInTheMiddle)
+{
+    // The emoji is drawn in colour.
+    const QImage fox = render(256, QStringLiteral("Work"), QStringLiteral("\U0001F98A"));
+    bool orange = false;
+    const QImage middle = region(fox, 0.3, 0.3, 0.6, 0.6);
+    for (int y = 0; y < middle.height() && !orange; ++y)
+        for (int x = 0; x < middle.width() && !orange; ++x) {
+            const QColor p = middle.pixelColor(x, y);
+            orange = p.red() > 200 && p.green() > 90 && p.green() < 190 && p.blue() < 90;
+        }
+    EXPECT_TRUE(orange);
+
+    // The initial: first grapheme upper-cased, "?" for an empty label.
+    auto centre = [](const QString& label) { return region(render(256, label), 0.1, 0.1, 0.6, 0.7); };
+    EXPECT_LT(difference(centre(QStringLiteral("été")), centre(QStringLiteral("É"))), 0.3);
+    EXPECT_GT(difference(centre(QStringLiteral("été")), centre(QStringLiteral("E"))), 1.0);
+    EXPECT_LT(difference(centre(QStringLiteral("e\u0301te")), centre(QStringLiteral("E\u0301"))), 0.3); // combining accent kept
+    EXPECT_GT(difference(centre(QStringLiteral("e\u0301te")), centre(QStringLiteral("E"))), 1.0);
+    EXPECT_LT(difference(centre(QString()), centre(QStringLiteral("?"))), 0.3);
+    // An empty label still gets its dark banner.
+    EXPECT_LT(at(render(256, QString()), 0.5, 0.83).red(), 95);
+}
+
+TEST(CloneIcon, LongNicknameStaysInsideTheBanner)
+{
+    const QImage shortOne = render(512, QStringLiteral("Ab"));
+    const QImage longOne = render(512, QStringLiteral("A very long nickname that never fits in the banner at all"));
+    // Nothing changes outside the banner rectangle...
+    EXPECT_LT(difference(region(shortOne, 0, 0.6, 1, 0.7), region(longOne, 0, 0.6, 1, 0.7)), 0.3);
+    EXPECT_EQ(region(shortOne, 0.94, 0.7, 1, 1), region(longOne, 0.94, 0.7, 1, 1));
+    // ...and the text keeps to its inset: no white beyond 0.88 of the width.
+    for (int y = int(0.72 * 512); y < int(0.94 * 512); ++y)
+        for (int x = int(0.885 * 512); x < int(0.94 * 512); ++x)
+            ASSERT_FALSE(near(longOne.pixelColor(x, y), Qt::white, 60)) << x << "," << y;
+}
+
+class CloneIconFile : public ::testing::Test {
+protected:
+    Sandbox sandbox;
+    QString icon = sandbox.root() + QStringLiteral("/icon.icns");
+    void SetUp() override { Sandbox::writeFile(icon, icnsWith({solidImage(128, kBlue)})); }
+    bool tint(Error* error)
+    {
+        return QLRCloneBuilder::tintIconAtPath(icon, kRed, QStringLiteral("Work"), QString(), std::nullopt,
+                                               std::nullopt, error);
+    }
+};
+
+TEST_F(CloneIconFile, WritesAnIcnsThatQtAndIcns2pngReadBack)
+{
+    Error error;
+    ASSERT_TRUE(tint(&error)) << qPrintable(error.message);
+    EXPECT_FALSE(QDir(QLRCloneBuilder::iconsetDirectory()).exists());
+
+    QImageReader reader(icon);
+    ASSERT_EQ(reader.imageCount(), 10);
+    QList<int> sides;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        ASSERT_TRUE(reader.jumpToImage(i));
+        const QImage image = reader.read();
+        ASSERT_FALSE(image.isNull()) << i;
+        EXPECT_EQ(image.width(), image.height());
+        sides << image.width();
+    }
+    std::sort(sides.begin(), sides.end());
+    EXPECT_EQ(sides, (QList<int>{16, 32, 32, 64, 128, 256, 256, 512, 512, 1024}));
+
+    QProcess list;
+    list.start(QStringLiteral("icns2png"), {QStringLiteral("-l"), icon});
+    ASSERT_TRUE(list.waitForFinished());
+    const QString out = QString::fromUtf8(list.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("10 elements total"))) << qPrintable(out);
+    for (const char* type : {"icp4", "icp5", "ic07", "ic08", "ic09", "ic10", "ic11", "ic12", "ic13", "ic14"})
+        EXPECT_TRUE(out.contains(QStringLiteral("'%1'").arg(QLatin1String(type)))) << type;
+}
+
+TEST_F(CloneIconFile, FailuresKeepTheOriginalIcon)
+{
+    const QByteArray original = Sandbox::readFile(icon);
+    ToolsFolder tools(sandbox);
+    tools.script(QStringLiteral("iconutil"), "exit 3");
+    Error error;
+    EXPECT_FALSE(tint(&error));
+    EXPECT_EQ(error.domain, QStringLiteral("QLRCloneBuilder"));
+    EXPECT_EQ(error.message, QStringLiteral("iconutil a échoué"));
+    EXPECT_EQ(Sandbox::readFile(icon), original);
+    EXPECT_FALSE(QDir(QLRCloneBuilder::iconsetDirectory()).exists());
+
+    for (const QByteArray& content : {QByteArray("not an image"), QByteArray()}) {
+        Sandbox::writeFile(icon, content);
+        EXPECT_FALSE(tint(&error));
+        EXPECT_EQ(error.message, QStringLiteral("Icône illisible : ") + icon);
+    }
+    QFile::remove(icon);
+    EXPECT_FALSE(tint(&error));
+    EXPECT_EQ(error.message, QStringLiteral("Icône illisible : ") + icon);
+}
+
+TEST(IconutilTool, RefusesIconsetsItCannotPack)
+{
+    Sandbox sandbox;
+    const QString iconset = sandbox.root() + QStringLiteral("/x.iconset");
+    const QString tool = binaryDir() + QStringLiteral("/bin/iconutil");
+    auto run = [&](const QStringList& args) { return QProcess::execute(tool, args); };
+    QDir().mkpath(iconset);
+    EXPECT_NE(run({QStringLiteral("--convert"), QStringLiteral("icns"), iconset}), 0); // empty
+    solidImage(20, kRed).save(iconset + QStringLiteral("/icon_16x16.png"));
+    EXPECT_NE(run({QStringLiteral("--convert"), QStringLiteral("icns"), iconset}), 0); // wrong size
+    solidImage(16, kRed).save(iconset + QStringLiteral("/icon_16x16.png"));
+    EXPECT_NE(run({QStringLiteral("--convert"), QStringLiteral("png"), iconset}), 0);  // other format
+    EXPECT_EQ(run({QStringLiteral("--convert"), QStringLiteral("icns"), iconset}), 0);
+    EXPECT_TRUE(QFile::exists(sandbox.root() + QStringLiteral("/x.icns")));
+}

@@ -1,0 +1,86 @@
+#include "clones/CloneFixtures.h"
+#include "clones/QLRCloneBuilder.h"
+#include "support/Sandbox.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+TEST(CloneNaming, FileNameIsSanitisedWhileTheIdentityKeyKeepsTheName)
+{
+    Sandbox sandbox;
+    EXPECT_EQ(QLRCloneBuilder::clonesDirectory(), sandbox.home() + QStringLiteral("/Applications/Corvelle"));
+    EXPECT_EQ(QLRCloneBuilder::clonePathForAppLabel(QStringLiteral("Firefox"), QStringLiteral("a/b:c")),
+              sandbox.home() + QStringLiteral("/Applications/Corvelle/Firefox \u2013 a-b-c.app"));
+    EXPECT_EQ(QLRCloneBuilder::identityKeyForAppLabel(QStringLiteral("Firefox"), QStringLiteral("a/b:c")),
+              QStringLiteral("Firefox\ta/b:c"));
+    // Only "/" and ":" change; quotes, newlines, accents and emoji stay.
+    const QString odd = QStringLiteral("l'\"é\"\n\U0001F98A");
+    EXPECT_EQ(QLRCloneBuilder::sanitizeFileName(odd), odd);
+    EXPECT_EQ(QLRCloneBuilder::sanitizeFileName(QStringLiteral("Pro/Lab:2")), QStringLiteral("Pro-Lab-2"));
+}
+
+TEST(CloneNaming, ClonesFolderFromTheEnvironmentIsTakenLiterally)
+{
+    Sandbox sandbox;
+    sandbox.setEnv("QLR_CLONES_DIR", QStringLiteral("~/elsewhere"));
+    EXPECT_EQ(QLRCloneBuilder::clonesDirectory(), QStringLiteral("~/elsewhere"));
+    sandbox.setEnv("QLR_CLONES_DIR", sandbox.root() + QStringLiteral("/clones"));
+    EXPECT_EQ(QLRCloneBuilder::clonePathForAppLabel(QStringLiteral("Brave"), QStringLiteral("Work")),
+              sandbox.root() + QStringLiteral("/clones/Brave \u2013 Work.app"));
+}
+
+TEST(CloneNaming, SlugCountsUtf16CodeUnits)
+{
+    const struct {
+        QString name, slug;
+    } cases[] = {
+        {QStringLiteral("Work 2"), QStringLiteral("work-2")},
+        {QStringLiteral("Été"), QStringLiteral("-t-")},
+        {QStringLiteral("Travail Été"), QStringLiteral("travail--t-")},
+        {QStringLiteral("a\U0001F98Ab"), QStringLiteral("a--b")}, // one emoji, two code units
+        {QStringLiteral("x/y:z\n"), QStringLiteral("x-y-z-")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QLRCloneBuilder::profileSlug(c.name), c.slug) << qPrintable(c.name);
+}
+
+TEST(CloneNaming, LegacyFolderMigration)
+{
+    struct Case {
+        const char* what;
+        bool tessaly, quillmere, clones, customFolder;
+        QString expectMoved; // which legacy folder became the clones folder
+    };
+    const Case cases[] = {
+        {"both legacy folders: the first one moves", true, true, false, false, QStringLiteral("Tessaly")},
+        {"only the older one", false, true, false, false, QStringLiteral("Quillmere")},
+        {"clones folder exists: nothing moves", true, true, true, false, QString()},
+        {"custom clones folder receives the legacy one", true, false, false, true, QStringLiteral("Tessaly")},
+    };
+    for (const Case& c : cases) {
+        Sandbox sandbox;
+        const QString apps = sandbox.home() + QStringLiteral("/Applications/");
+        if (c.customFolder)
+            sandbox.setEnv("QLR_CLONES_DIR", sandbox.root() + QStringLiteral("/custom/clones"));
+        auto makeFolder = [&](const QString& folder, bool make) {
+            if (make)
+                Sandbox::writeFile(folder + QStringLiteral("/marker-") + QDir(folder).dirName(), "x");
+        };
+        makeFolder(apps + QStringLiteral("Tessaly"), c.tessaly);
+        makeFolder(apps + QStringLiteral("Quillmere"), c.quillmere);
+        makeFolder(QLRCloneBuilder::clonesDirectory(), c.clones);
+
+        QLRCloneBuilder::migrateLegacyClonesDirectory();
+
+        const QString target = QLRCloneBuilder::clonesDirectory();
+        if (c.expectMoved.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(apps + QStringLiteral("Tessaly"))) << c.what;
+            EXPECT_TRUE(QFile::exists(apps + QStringLiteral("Quillmere"))) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(QFile::exists(target + QStringLiteral("/marker-") + c.expectMoved)) << c.what;
+        EXPECT_FALSE(QFile::exists(apps + c.expectMoved)) << c.what;
+        if (c.tessaly && c.quillmere)
+            EXPECT_TRUE(QFile::exists(apps + QStringLiteral("Quillmere/marker-Quillmere"))) << c.what;
+    }
+}
