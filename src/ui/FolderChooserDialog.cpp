@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 
 namespace {
 
@@ -33,6 +35,14 @@ std::optional<QString> chooseFolderWithDialog(const platform::FolderChooserReque
     dialog.setOption(QFileDialog::ReadOnly, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setWindowTitle(request.message);
+    // The message is the reason for asking: show it in full inside the dialog
+    // too, since window titles get cut.
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()); grid && !request.message.isEmpty()) {
+        auto* message = new QLabel(request.message, &dialog);
+        message->setObjectName(QStringLiteral("folderChooserMessage"));
+        message->setWordWrap(true);
+        grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
+    }
     if (!request.confirmTitle.isEmpty())
         dialog.setLabelText(QFileDialog::Accept, request.confirmTitle);
     dialog.setDirectory(existingFolder(request.startFolder));
