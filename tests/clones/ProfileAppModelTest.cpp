@@ -1,0 +1,266 @@
+#include "clones/QLRCloneBuilder.h"
+#include "model/AppState.h"
+#include "model/QLRProfileColors.h"
+#include "platform/PropertyList.h"
+#include "platform/SerialQueue.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+#include "support/Sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fakeEngine()
+{
+    return QStringLiteral(CORVELLE_BINARY_DIR) + QStringLiteral("/tests/fake_engine");
+}
+
+const AppFamily& family(const char* id)
+{
+    return *AppFamilies::byId(QString::fromLatin1(id));
+}
+
+QVariantMap infoOf(const QString& bundle)
+{
+    return platform::readPropertyListFile(bundle + QStringLiteral("/Contents/Info.plist")).value_or(QVariant()).toMap();
+}
+
+QString clonePath(const QString& label, const QString& profile)
+{
+    return QLRCloneBuilder::clonePathForAppLabel(label, profile);
+}
+
+// Lets queued clone work finish and its results reach the main thread.
+void settle(AppState& state)
+{
+    for (int i = 0; i < 3; ++i) {
+        state.cloneQueue().waitUntilIdle();
+        QCoreApplication::processEvents();
+    }
+}
+
+void setVersion(const QString& bundle, const QString& version)
+{
+    QVariantMap info = infoOf(bundle);
+    info.insert(QStringLiteral("CFBundleShortVersionString"), version);
+    platform::writePropertyListFile(bundle + QStringLiteral("/Contents/Info.plist"), info);
+}
+
+// Brave installed with the fake engine, and profiles with data folders.
+struct BraveWorld {
+    Sandbox sandbox;
+    QString source;
+    explicit BraveWorld(const QStringList& profiles)
+    {
+        source = sandbox.addBundle(QStringLiteral("Brave Browser"), QStringLiteral("brave"), QStringLiteral("1.0"), fakeEngine());
+        for (const QString& name : profiles)
+            QDir().mkpath(family("brave").userDataDir(name));
+        AppState::setCloneTimingForTesting(150, 300);
+    }
+    ~BraveWorld() { AppState::setCloneTimingForTesting(1000, 8000); }
+};
+
+} // namespace
+
+TEST(ProfileAppModel, StartUpRemovesOrphansFirstThenPreparesEveryProfile)
+{
+    BraveWorld world({"A", "B", "C", "D"});
+    // A profile app of a profile that no longer exists, and one we did not make.
+    QDir().mkpath(clonePath("Brave", "Gone") + QStringLiteral("/Contents"));
+    platform::writePropertyListFile(clonePath("Brave", "Gone") + QStringLiteral("/Contents/Info.plist"),
+                                    QVariantMap{{QStringLiteral("QLRProfile"), QStringLiteral("Brave\tGone")}});
+    const QString foreign = QLRCloneBuilder::clonesDirectory() + QStringLiteral("/Mine.app");
+    QDir().mkpath(foreign + QStringLiteral("/Contents"));
+
+    AppState state;
+    EXPECT_EQ(state.generating(), (QSet<QString>{"A", "B", "C", "D"}));
+    settle(state);
+    EXPECT_TRUE(state.generating().isEmpty());
+    for (const char* name : {"A", "B", "C", "D"})
+        EXPECT_EQ(infoOf(clonePath("Brave", name)).value(QStringLiteral("QLRProfile")).toString(),
+                  QStringLiteral("Brave\t") + QString::fromLatin1(name));
+    EXPECT_FALSE(QFile::exists(clonePath("Brave", "Gone")));
+    EXPECT_TRUE(QFile::exists(foreign)) << "a bundle without our identity key is spared";
+}
+
+TEST(ProfileAppModel, AppearanceChangesAreDebouncedToOneBuildOfTheLastProfile)
+{
+    BraveWorld world({"A", "B"});
+    AppState state;
+    settle(state);
+    QLRProfileColors::setColor(QColor(Qt::red), family("brave").storageKey("A"));
+    QLRProfileColors::setColor(QColor(Qt::blue), family("brave").storageKey("B"));
+
+    QSignalSpy generating(&state, &AppState::generatingChanged);
+    state.setEmoji(QStringLiteral("🐙"), QStringLiteral("A"));
+    state.setEmoji(QStringLiteral("🦊"), QStringLiteral("A"));
+    state.setEmoji(QStringLiteral("🐝"), QStringLiteral("A"));
+    QTest::qWait(400);
+    settle(state);
+    EXPECT_EQ(generating.count(), 2) << "one build: in, then out of generating";
+    EXPECT_EQ(infoOf(clonePath("Brave", "A")).value(QStringLiteral("QLREmoji")).toString(), QStringLiteral("🐝"));
+
+    generating.clear();
+    state.setColor(QColor(Qt::green), QStringLiteral("A"));
+    QTest::qWait(50);
+    state.setPseudo(QStringLiteral("Bee"), QStringLiteral("B"));
+    QTest::qWait(400);
+    settle(state);
+    EXPECT_EQ(generating.count(), 2);
+    EXPECT_EQ(infoOf(clonePath("Brave", "B")).value(QStringLiteral("QLRBanner")).toString(), QStringLiteral("Bee"));
+    EXPECT_NE(infoOf(clonePath("Brave", "A")).value(QStringLiteral("QLRColor")).toString(), QStringLiteral("#00FF00"))
+        << "A's request was replaced by B's";
+
+    // Without a colour, a nickname change leaves nothing pending.
+    QDir().mkpath(family("brave").userDataDir(QStringLiteral("C")));
+    state.reload();
+    generating.clear();
+    state.setPseudo(QStringLiteral("Sea"), QStringLiteral("C"));
+    QTest::qWait(400);
+    settle(state);
+    EXPECT_EQ(generating.count(), 0);
+}
+
+TEST(ProfileAppModel, SourceUpdatesRebuildIdleCloneAndWaitForRunningOnes)
+{
+    BraveWorld world({"A", "B"});
+    QLRProfileColors::setColor(QColor(Qt::red), family("brave").storageKey("A"));
+    QLRProfileColors::setColor(QColor(Qt::blue), family("brave").storageKey("B"));
+    AppState state;
+    settle(state);
+    EXPECT_EQ(infoOf(clonePath("Brave", "A")).value(QStringLiteral("QLRSourceVersion")).toString(), QStringLiteral("1.0"));
+
+    // Nothing changed: nothing happens.
+    QSignalSpy generating(&state, &AppState::generatingChanged);
+    state.refreshClonesIfSourceUpdated();
+    settle(state);
+    EXPECT_EQ(generating.count(), 0);
+
+    // B's profile app runs while the source is updated.
+    std::optional<platform::RunningApplication> runningB;
+    platform::Workspace::shared().openApplication(clonePath("Brave", "B"), {},
+        [&](std::optional<platform::RunningApplication> app, std::optional<Error>) { runningB = app; });
+    QTRY_VERIFY_WITH_TIMEOUT(runningB.has_value(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(state.runningClone(QStringLiteral("B")).has_value(), 5000);
+
+    setVersion(world.source, QStringLiteral("2.0"));
+    emit platform::Workspace::shared().applicationDidBecomeActive();
+    settle(state);
+    EXPECT_EQ(infoOf(clonePath("Brave", "A")).value(QStringLiteral("QLRSourceVersion")).toString(), QStringLiteral("2.0"));
+    EXPECT_EQ(infoOf(clonePath("Brave", "B")).value(QStringLiteral("QLRSourceVersion")).toString(), QStringLiteral("1.0"))
+        << "a running profile app is left alone";
+    EXPECT_NE(state.lastSourceVersions().value(QStringLiteral("brave")), QStringLiteral("Brave Browser 2.0"));
+
+    // When it quits, the termination inside the clones folder brings it up to date.
+    runningB->terminate();
+    QTRY_VERIFY_WITH_TIMEOUT(!state.runningClone(QStringLiteral("B")).has_value(), 5000);
+    settle(state);
+    QTRY_COMPARE_WITH_TIMEOUT(infoOf(clonePath("Brave", "B")).value(QStringLiteral("QLRSourceVersion")).toString(),
+                              QStringLiteral("2.0"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(state.lastSourceVersions().value(QStringLiteral("brave")), QStringLiteral("Brave Browser 2.0"), 5000);
+}
+
+TEST(ProfileAppModel, LaunchOpensTheProfileAppOrFallsBackToTheShortcut)
+{
+    BraveWorld world({"A"});
+    AppState state;
+    settle(state);
+
+    std::optional<bool> opened;
+    int calls = 0;
+    state.launch(QStringLiteral("A"), QStringLiteral("fallback"), [&](bool ok) { opened = ok; ++calls; });
+    EXPECT_TRUE(state.generating().contains(QStringLiteral("A")));
+    QTRY_VERIFY_WITH_TIMEOUT(opened.has_value(), 10000);
+    EXPECT_TRUE(*opened);
+    QTRY_VERIFY_WITH_TIMEOUT(state.runningClone(QStringLiteral("A")).has_value(), 5000);
+    EXPECT_EQ(platform::UserDefaults::standard().string(QStringLiteral("lastProfile")), QStringLiteral("A"));
+
+    // Already open: brought forward, no build.
+    QSignalSpy generating(&state, &AppState::generatingChanged);
+    opened.reset();
+    state.launch(QStringLiteral("A"), QStringLiteral("fallback"), [&](bool ok) { opened = ok; ++calls; });
+    EXPECT_EQ(opened, true);
+    EXPECT_EQ(generating.count(), 0);
+    state.runningClone(QStringLiteral("A"))->terminate();
+    QTRY_VERIFY_WITH_TIMEOUT(!state.runningClone(QStringLiteral("A")).has_value(), 5000);
+
+    // A source that cannot be built from: the caller's message, then the shortcut.
+    QFile::remove(world.source + QStringLiteral("/Contents/Info.plist"));
+    opened.reset();
+    state.launch(QStringLiteral("A"), QStringLiteral("Colored launcher unavailable"), [&](bool ok) { opened = ok; ++calls; });
+    QTRY_VERIFY_WITH_TIMEOUT(opened.has_value(), 10000);
+    EXPECT_FALSE(*opened);
+    EXPECT_EQ(state.errorMessage(), QStringLiteral("Colored launcher unavailable"));
+    EXPECT_EQ(calls, 3);
+    for (const platform::RunningApplication& app : platform::Workspace::shared().runningApplications())
+        if (app.bundlePath.startsWith(world.sandbox.root()))
+            app.terminate();
+}
+
+TEST(ProfileAppModel, OnlyOneAccessAlertAtATime)
+{
+    Sandbox sandbox;
+    sandbox.addBundle(QStringLiteral("Firefox"), QStringLiteral("firefox"), QStringLiteral("1.0"), fakeEngine());
+    Sandbox::writeProfilesIni(family("firefox").profilesIniPath(), {"a", "b"});
+    AppState::setCloneTimingForTesting(150, 100);
+    int alerts = 0;
+    AppState::setAccessAlertPresenter([&](const QString& title, const QString&, const QString&, const QString& later) {
+        ++alerts;
+        EXPECT_EQ(title, QStringLiteral("Autorisation nécessaire pour ce profil"));
+        EXPECT_EQ(later, QStringLiteral("Plus tard"));
+        QTest::qWait(300); // modal: the other check fires meanwhile
+        return false;
+    });
+    AppState state;
+    state.verifierChargement(QStringLiteral("a"), QStringLiteral("/nowhere/a.app"));
+    state.verifierChargement(QStringLiteral("b"), QStringLiteral("/nowhere/b.app"));
+    QTest::qWait(700);
+    EXPECT_EQ(alerts, 1);
+    EXPECT_FALSE(state.alerteAccesEnCours());
+
+    // A profile whose lock is held gets no alert; a later failing check may alert again.
+    state.verifierChargement(QStringLiteral("a"), QStringLiteral("/nowhere/a.app"));
+    QTest::qWait(500);
+    EXPECT_EQ(alerts, 2);
+    AppState::setAccessAlertPresenter({});
+    AppState::setCloneTimingForTesting(1000, 8000);
+}
+
+TEST(ProfileAppModel, OrphanRemovalKeepsRunningClonesAndUnreadableFamilies)
+{
+    Sandbox sandbox;
+    sandbox.addBundle(QStringLiteral("Firefox"), QStringLiteral("firefox"), QStringLiteral("1.0"), fakeEngine());
+    sandbox.addBundle(QStringLiteral("Brave Browser"), QStringLiteral("brave"), QStringLiteral("1.0"), fakeEngine());
+    auto makeClone = [](const QString& label, const QString& profile) {
+        const QString path = clonePath(label, profile);
+        QDir().mkpath(path + QStringLiteral("/Contents/MacOS"));
+        QFile::copy(fakeEngine(), path + QStringLiteral("/Contents/MacOS/engine"));
+        platform::writePropertyListFile(path + QStringLiteral("/Contents/Info.plist"),
+            QVariantMap{{QStringLiteral("QLRProfile"), QLRCloneBuilder::identityKeyForAppLabel(label, profile)},
+                        {QStringLiteral("CFBundleExecutable"), QStringLiteral("engine")}});
+        return path;
+    };
+    // Firefox has no profiles.ini: its profile apps are kept whatever they are.
+    const QString firefoxClone = makeClone(QStringLiteral("Firefox"), QStringLiteral("old"));
+    const QString idle = makeClone(QStringLiteral("Brave"), QStringLiteral("gone"));
+    const QString running = makeClone(QStringLiteral("Brave"), QStringLiteral("busy"));
+    std::optional<platform::RunningApplication> app;
+    platform::Workspace::shared().openApplication(running, {},
+        [&](std::optional<platform::RunningApplication> a, std::optional<Error>) { app = a; });
+    QTRY_VERIFY_WITH_TIMEOUT(app.has_value(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(platform::Workspace::shared().runningApplication(app->pid).has_value(), 5000);
+
+    {
+        AppState state;
+        settle(state);
+    }
+    EXPECT_TRUE(QFile::exists(firefoxClone));
+    EXPECT_FALSE(QFile::exists(idle));
+    EXPECT_TRUE(QFile::exists(running));
+    app->terminate();
+}
