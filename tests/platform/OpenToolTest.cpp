@@ -1,0 +1,188 @@
+#include "platform/ProcessList.h"
+#include "support/Sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+QString fakeEngine()
+{
+    return QStringLiteral(CORVELLE_BINARY_DIR) + QStringLiteral("/tests/fake_engine");
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    QString error;
+};
+
+ToolRun runOpen(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(CORVELLE_BINARY_DIR) + QStringLiteral("/bin/open"), arguments);
+    if (!tool.waitForFinished(30000))
+        return {};
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+            QString::fromUtf8(tool.readAllStandardError()).trimmed()};
+}
+
+struct EngineRun {
+    int pid = 0;
+    QStringList arguments;
+};
+
+// What the fake engine wrote: one entry per start, and the hand-overs.
+struct EngineLog {
+    QList<EngineRun> runs;
+    QList<int> handedOverTo;
+};
+
+EngineLog readLog(const QString& path)
+{
+    EngineLog log;
+    EngineRun current;
+    for (const QString& line : QString::fromUtf8(Sandbox::readFile(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("pid=")))
+            current = EngineRun{line.mid(4).toInt(), {}};
+        else if (line.startsWith(QLatin1String("handed-over-to=")))
+            log.handedOverTo.append(line.mid(15).toInt());
+        else if (line == QLatin1String("--"))
+            log.runs.append(current);
+        else
+            current.arguments.append(line);
+    }
+    return log;
+}
+
+bool alive(int pid)
+{
+    return platform::processIsAlive(pid);
+}
+
+struct ToolWorld {
+    Sandbox sandbox;
+    QString log;
+    QString bundle;
+    ToolWorld()
+    {
+        log = sandbox.root() + QStringLiteral("/engine.log");
+        sandbox.setEnv("FAKE_ENGINE_LOG", log);
+        bundle = sandbox.addBundle(QStringLiteral("Engine"), QStringLiteral("engine"), QStringLiteral("1.0"), fakeEngine());
+    }
+    ~ToolWorld()
+    {
+        for (const EngineRun& run : readLog(log).runs)
+            if (alive(run.pid) && platform::processArguments(run.pid).value(0).startsWith(sandbox.root()))
+                ::kill(run.pid, SIGTERM);
+    }
+    bool waitForRuns(int count) const
+    {
+        return QTest::qWaitFor([&] { return readLog(log).runs.size() >= count; }, 10000);
+    }
+};
+
+} // namespace
+
+TEST(OpenTool, OpensANewInstanceWithArgumentsThatOutlivesTheTool)
+{
+    ToolWorld world;
+    EXPECT_EQ(runOpen({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("Engine"), QStringLiteral("--args"),
+                       QStringLiteral("--profilemanager"), QStringLiteral("two words"), QStringLiteral("-x")}).exitCode, 0);
+    EXPECT_EQ(runOpen({QStringLiteral("-n"), QStringLiteral("-a"), world.bundle}).exitCode, 0);
+    ASSERT_TRUE(world.waitForRuns(2));
+    const EngineLog log = readLog(world.log);
+    EXPECT_EQ(log.runs[0].arguments, QStringList({QStringLiteral("--profilemanager"), QStringLiteral("two words"), QStringLiteral("-x")}));
+    EXPECT_EQ(log.runs[1].arguments, QStringList());
+    for (const EngineRun& run : log.runs) {
+        EXPECT_TRUE(alive(run.pid));
+        EXPECT_EQ(::getsid(run.pid), run.pid);
+    }
+}
+
+TEST(OpenTool, FailsLikeTheRealToolWhenItCannotOpen)
+{
+    ToolWorld world;
+    QDir().mkpath(world.sandbox.applications() + QStringLiteral("/Hollow.app/Contents"));
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {{QStringLiteral("-a"), QStringLiteral("Missing")}, QStringLiteral("Unable to find application named 'Missing'")},
+        {{QStringLiteral("-n"), QStringLiteral("-a"), world.sandbox.root() + QStringLiteral("/Nowhere.app")},
+         QStringLiteral("Unable to find application named '") + world.sandbox.root() + QStringLiteral("/Nowhere.app'")},
+        {{QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("Hollow")}, QStringLiteral("Unable to launch application Hollow")},
+        {{QStringLiteral("-a"), QStringLiteral("Engine"), QStringLiteral("/no/such/file")}, QStringLiteral("The file /no/such/file does not exist.")},
+        {{}, QStringLiteral("Usage: open")},
+        {{QStringLiteral("-a")}, QStringLiteral("Usage: open")},
+        {{QStringLiteral("-z"), QStringLiteral("-a"), QStringLiteral("Engine")}, QStringLiteral("open: unrecognized option '-z'")},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runOpen(c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.error.startsWith(c.message)) << run.error.toStdString();
+    }
+    EXPECT_TRUE(readLog(world.log).runs.isEmpty());
+}
+
+TEST(OpenTool, ALinkGoesToTheRunningInstanceOfEachEngine)
+{
+    struct Engine {
+        const char* name;
+        QStringList instanceArguments; // the instance's own, %1 the profile folder
+        QStringList handOver;          // what the link is passed with
+    };
+    const QList<Engine> engines = {
+        {"gecko", {QStringLiteral("-no-remote"), QStringLiteral("--profile"), QStringLiteral("%1")},
+         {QStringLiteral("--profile"), QStringLiteral("%1")}},
+        {"chromium", {QStringLiteral("--user-data-dir=%1"), QStringLiteral("--no-sandbox"), QStringLiteral("--headless")},
+         {QStringLiteral("--user-data-dir=%1"), QStringLiteral("--no-sandbox"), QStringLiteral("--headless")}},
+    };
+    const QString link = QStringLiteral("http://127.0.0.1:9/page?q=1&r=2");
+    for (const Engine& engine : engines) {
+        ToolWorld world;
+        const QString profile = world.sandbox.root() + QStringLiteral("/It's a profile");
+        QDir().mkpath(profile);
+        QStringList instance;
+        for (const QString& argument : engine.instanceArguments)
+            instance.append(QString(argument).replace(QLatin1String("%1"), profile));
+        QStringList expected;
+        for (const QString& argument : engine.handOver)
+            expected.append(QString(argument).replace(QLatin1String("%1"), profile));
+        expected.append(link);
+
+        ASSERT_EQ(runOpen(QStringList{QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("Engine"), QStringLiteral("--args")} + instance).exitCode, 0);
+        ASSERT_TRUE(world.waitForRuns(1));
+        const int running = readLog(world.log).runs[0].pid;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(profile + QStringLiteral("/.parentlock")); }, 5000));
+
+        EXPECT_EQ(runOpen({QStringLiteral("-a"), QStringLiteral("Engine"), link}).exitCode, 0) << engine.name;
+        const EngineLog log = readLog(world.log);
+        ASSERT_EQ(log.runs.size(), 2) << engine.name;
+        EXPECT_EQ(log.runs[1].arguments, expected) << engine.name;
+        EXPECT_EQ(log.handedOverTo, QList<int>({running})) << "the tool returns once the link is passed on";
+        EXPECT_FALSE(alive(log.runs[1].pid));
+
+        // Without a link, a running application is only brought forward.
+        EXPECT_EQ(runOpen({QStringLiteral("-a"), QStringLiteral("Engine")}).exitCode, 0);
+        QTest::qWait(200);
+        EXPECT_EQ(readLog(world.log).runs.size(), 2) << engine.name;
+    }
+}
+
+TEST(OpenTool, ALinkStartsTheApplicationWhenItDoesNotRun)
+{
+    ToolWorld world;
+    const QString link = QStringLiteral("https://example.test/");
+    ASSERT_EQ(runOpen({QStringLiteral("-a"), QStringLiteral("Engine"), link}).exitCode, 0);
+    ASSERT_TRUE(world.waitForRuns(1));
+    const EngineRun run = readLog(world.log).runs[0];
+    EXPECT_EQ(run.arguments, QStringList({link}));
+    EXPECT_TRUE(alive(run.pid));
+}
