@@ -16,7 +16,8 @@ QByteArray desktopEntryWithExecutable(const QByteArray& entry, const QString& ex
 
 // Installs the entry as <user applications>/<fileName>, so that the desktop's
 // tools (xdg-settings, xdg-open, xdg-mime) know the program. An identical
-// file is left alone; a different one is replaced atomically.
+// file, or one the desktop's tools only added MIME types to, is left alone;
+// another one is replaced atomically.
 bool installDesktopEntry(const QString& fileName, const QByteArray& entry, Error* error = nullptr);
 
 } // namespace platform

@@ -1,0 +1,188 @@
+#include "platform/LinkChannel.h"
+#include "support/Sandbox.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <future>
+
+using platform::LinkChannel;
+
+namespace {
+
+// Runs `work` on another thread while this one keeps its event loop turning,
+// as a second program would talk to the first.
+template <typename Work>
+auto fromAnotherProcess(Work work)
+{
+    auto future = std::async(std::launch::async, work);
+    while (future.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return future.get();
+}
+
+struct Received {
+    QStringList links;
+    int reopens = 0;
+};
+
+void listen(LinkChannel& channel, Received& received)
+{
+    channel.setGetURLHandler([&](const platform::GetURLEvent& event) { received.links.append(event.directObject.value_or(QString())); });
+    channel.setReopenHandler([&] { ++received.reopens; });
+}
+
+} // namespace
+
+TEST(LinkChannel, FramingRejectsWhatItDidNotWrite)
+{
+    const QStringList arguments{"https://example.org/é", "", "http://127.0.0.1:8000/a b"};
+    QStringList decoded;
+    ASSERT_EQ(LinkChannel::decode(LinkChannel::encode(arguments), &decoded), LinkChannel::Decode::complete);
+    EXPECT_EQ(decoded, arguments);
+
+    const QByteArray good = LinkChannel::encode({"x"});
+    struct Case {
+        const char* what;
+        QByteArray data;
+        LinkChannel::Decode expected;
+    };
+    const Case cases[] = {
+        {"empty so far", QByteArray(), LinkChannel::Decode::incomplete},
+        {"cut in the middle", good.left(good.size() - 1), LinkChannel::Decode::incomplete},
+        {"another protocol", QByteArray("GET / HTTP/1.1\r\n\r\n"), LinkChannel::Decode::invalid},
+        {"bytes after the message", good + "z", LinkChannel::Decode::invalid},
+        {"a huge count", QByteArray("CVLK\xff\xff\xff\xff", 8), LinkChannel::Decode::invalid},
+        {"a huge length", QByteArray("CVLK\x00\x00\x00\x01\x7f\xff\xff\xff", 12), LinkChannel::Decode::invalid},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LinkChannel::decode(c.data, nullptr), c.expected) << c.what;
+}
+
+TEST(LinkChannel, ASecondStartHandsItsLinksToTheFirst)
+{
+    Sandbox sandbox;
+    const QString path = sandbox.root() + QStringLiteral("/links.sock");
+    LinkChannel first(path);
+    ASSERT_EQ(first.start({"https://first.example/"}), LinkChannel::Start::primary);
+    ASSERT_TRUE(first.isListening());
+    const QFileInfo socket(path);
+    EXPECT_FALSE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther))
+        << "only the user may talk to the instance";
+
+    // Events wait until the program registers its handlers, then come on a later pass.
+    Received received;
+    QTest::qWait(20);
+    listen(first, received);
+    EXPECT_TRUE(received.links.isEmpty());
+    QTest::qWaitFor([&] { return !received.links.isEmpty(); }, 1000);
+    EXPECT_EQ(received.links, QStringList{"https://first.example/"});
+
+    const auto second = fromAnotherProcess([&] {
+        LinkChannel channel(path);
+        return channel.start({"https://a.example/", "https://b.example/"}, 3000);
+    });
+    EXPECT_EQ(second, LinkChannel::Start::handedOff) << "a live instance's socket is never taken over";
+    const auto reopen = fromAnotherProcess([&] {
+        LinkChannel channel(path);
+        return channel.start({}, 3000);
+    });
+    EXPECT_EQ(reopen, LinkChannel::Start::handedOff);
+    QTest::qWaitFor([&] { return received.reopens == 1; }, 1000);
+    EXPECT_EQ(received.links, (QStringList{"https://first.example/", "https://a.example/", "https://b.example/"}));
+    EXPECT_EQ(received.reopens, 1) << "a start without links asks for a window";
+}
+
+TEST(LinkChannel, GarbageOnTheSocketIsDroppedAndTheChannelGoesOn)
+{
+    Sandbox sandbox;
+    const QString path = sandbox.root() + QStringLiteral("/links.sock");
+    LinkChannel first(path);
+    ASSERT_EQ(first.start({}), LinkChannel::Start::primary);
+    Received received;
+    listen(first, received);
+
+    const bool garbageAcknowledged = fromAnotherProcess([&] {
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        if (!socket.waitForConnected(1000))
+            return true;
+        socket.write("GET / HTTP/1.1\r\n\r\n");
+        socket.waitForBytesWritten(1000);
+        return socket.waitForReadyRead(500);
+    });
+    EXPECT_FALSE(garbageAcknowledged);
+    const bool sent = fromAnotherProcess([&] { return LinkChannel::send(path, {"https://ok.example/"}, 3000); });
+    EXPECT_TRUE(sent);
+    QTest::qWaitFor([&] { return !received.links.isEmpty(); }, 1000);
+    EXPECT_EQ(received.links, QStringList{"https://ok.example/"});
+}
+
+TEST(LinkChannel, TakesOverFromADeadInstance)
+{
+    Sandbox sandbox;
+    const QString path = sandbox.root() + QStringLiteral("/links.sock");
+    // What a crashed instance leaves: its lock naming a finished process, and its socket file.
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    ASSERT_TRUE(gone.waitForFinished());
+    const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
+    Sandbox::writeFile(path + QStringLiteral(".lock"),
+                       QByteArray::number(deadPid) + "\nCorvelle\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    Sandbox::writeFile(path, "stale");
+
+    LinkChannel channel(path);
+    EXPECT_EQ(channel.start({}, 2000), LinkChannel::Start::primary);
+    EXPECT_TRUE(channel.isListening());
+}
+
+TEST(LinkChannel, AnInstanceThatDoesNotAnswerIsReportedNotReplaced)
+{
+    Sandbox sandbox;
+    const QString path = sandbox.root() + QStringLiteral("/links.sock");
+    QLockFile held(path + QStringLiteral(".lock")); // a live holder that never listens
+    ASSERT_TRUE(held.tryLock(0));
+
+    Error error;
+    const auto result = fromAnotherProcess([&] {
+        LinkChannel channel(path);
+        return channel.start({"https://example.org/"}, 300, &error);
+    });
+    EXPECT_EQ(result, LinkChannel::Start::failed);
+    EXPECT_FALSE(error.message.isEmpty());
+    EXPECT_TRUE(held.isLocked());
+}
+
+TEST(LinkChannel, TheSocketLivesInAFolderOnlyTheUserCanEnter)
+{
+    Sandbox sandbox;
+    const QString runtime = sandbox.root() + QStringLiteral("/run");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    sandbox.setEnv("XDG_RUNTIME_DIR", runtime);
+    const QString inRuntime = LinkChannel::defaultSocketPath();
+    EXPECT_TRUE(inRuntime.startsWith(runtime + QLatin1Char('/'))) << inRuntime.toStdString();
+
+    // A folder others can write to is not used; the fallback is private.
+    QFile::setPermissions(runtime, QFileDevice::Permissions(0x7777));
+    sandbox.setEnv("TMPDIR", sandbox.root());
+    const QString fallback = LinkChannel::defaultSocketPath();
+    ASSERT_FALSE(fallback.isEmpty());
+    EXPECT_FALSE(fallback.startsWith(runtime));
+    const QFileInfo folder(QFileInfo(fallback).absolutePath());
+    EXPECT_TRUE(folder.absoluteFilePath().startsWith(sandbox.root()));
+    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther),
+              QFileDevice::Permissions());
+
+    // Another home is another instance.
+    sandbox.setEnv("HOME", sandbox.root() + QStringLiteral("/other-home"));
+    EXPECT_NE(LinkChannel::defaultSocketPath(), fallback);
+}
