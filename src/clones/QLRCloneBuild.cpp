@@ -45,6 +45,22 @@ std::optional<QImage> loadImage(const QString& path)
     return image;
 }
 
+// The text as an XML property list can carry it: without the control
+// characters XML forbids. Values compared by the reuse test are normalised
+// this way, or a name holding such a character would be rebuilt every time.
+QString storable(const QString& text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0x7f || u == 0xfffe || u == 0xffff)
+            continue;
+        clean.append(c);
+    }
+    return clean;
+}
+
 // A name from the source's Info.plist used as one entry of Contents/MacOS.
 bool isPlainFileName(const QString& name)
 {
@@ -183,9 +199,9 @@ std::optional<QString> QLRCloneBuilder::cloneForSourceApp(const QString& sourceA
     in.sourceApp = sourceApp;
     in.label = appLabel.isEmpty() ? QStringLiteral("Firefox") : appLabel;
     in.profile = profile;
-    in.banner = bannerLabel && !bannerLabel->isEmpty() ? *bannerLabel : profile;
+    in.banner = storable(bannerLabel && !bannerLabel->isEmpty() ? *bannerLabel : profile);
     in.color = color;
-    in.emoji = emoji;
+    in.emoji = storable(emoji);
     in.badge = loadImage(badgePath);
     in.photoStamp = QStringLiteral("none");
     if (!photoPath.isEmpty() && platform::fileExists(photoPath)) {

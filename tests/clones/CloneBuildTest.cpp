@@ -353,7 +353,7 @@ TEST_F(CloneBuild, OddProfileNamesStayInsideTheirClone)
     const QStringList names = {
         QStringLiteral("a/b:c"),       QStringLiteral("Bob's \"best\""), QStringLiteral("two\nlines"),
         QStringLiteral("Travail Été"), QStringLiteral("\U0001F98A fox"),  QStringLiteral(".."),
-        QStringLiteral("-rf $HOME `x`"),
+        QStringLiteral("-rf $HOME `x`"), QStringLiteral("bell\x07 cr\r"),
     };
     const QStringList before = treeListing(sandbox.root());
     const QString log = sandbox.root() + QStringLiteral("/engine.log");
@@ -369,11 +369,15 @@ TEST_F(CloneBuild, OddProfileNamesStayInsideTheirClone)
         ASSERT_TRUE(path) << qPrintable(name) << ": " << qPrintable(error.message);
         EXPECT_EQ(QFileInfo(*path).absolutePath(), QLRCloneBuilder::clonesDirectory()) << qPrintable(name);
         const QVariantMap info = readInfoPlist(*path);
-        EXPECT_EQ(info.value(QStringLiteral("QLRProfile")).toString(), QStringLiteral("Firefox\t") + name);
-        EXPECT_EQ(info.value(QStringLiteral("QLRBanner")).toString(), name);
+        QString storable = name;
+        storable.remove(QLatin1Char('\x07')); // XML cannot hold it
+        EXPECT_EQ(info.value(QStringLiteral("QLRProfile")).toString(), QStringLiteral("Firefox\t") + storable);
+        EXPECT_EQ(info.value(QStringLiteral("QLRBanner")).toString(), storable);
         EXPECT_EQ(info.value(QStringLiteral("CFBundleIdentifier")).toString(),
                   QStringLiteral("org.mozilla.firefox.profile-") + QLRCloneBuilder::profileSlug(name));
-        EXPECT_TRUE(build(inputs)) << "reused";
+        Sandbox::writeFile(*path + QStringLiteral("/Contents/marker"), "m");
+        EXPECT_TRUE(build(inputs));
+        EXPECT_TRUE(QFile::exists(*path + QStringLiteral("/Contents/marker"))) << qPrintable(name) << ": not reused";
 
         // The launcher hands the name over intact.
         QFile::remove(log);

@@ -1,5 +1,6 @@
 #include "clones/CloneFixtures.h"
 #include "clones/QLRCloneBuilder.h"
+#include "model/AppState.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -217,4 +218,24 @@ TEST(IconutilTool, RefusesIconsetsItCannotPack)
     EXPECT_NE(run({QStringLiteral("--convert"), QStringLiteral("png"), iconset}), 0);  // other format
     EXPECT_EQ(run({QStringLiteral("--convert"), QStringLiteral("icns"), iconset}), 0);
     EXPECT_TRUE(QFile::exists(sandbox.root() + QStringLiteral("/x.icns")));
+}
+
+TEST(Badges, EveryFamilyHasABadgeFileBesideTheProgram)
+{
+    for (const AppFamily& family : AppFamilies::all()) {
+        const auto path = AppState::badgePath(family);
+        ASSERT_TRUE(path) << qPrintable(family.id);
+        EXPECT_TRUE(path->endsWith(QStringLiteral("/badge-") + family.id + QStringLiteral(".png")));
+        EXPECT_EQ(QImage(*path).size(), QSize(512, 512)) << qPrintable(*path);
+    }
+    AppFamily unknown = AppFamilies::all().first();
+    unknown.id = QStringLiteral("nothing-like-it");
+    EXPECT_FALSE(AppState::badgePath(unknown));
+
+    Sandbox sandbox;
+    sandbox.setEnv("CORVELLE_RESOURCES_DIR", sandbox.root());
+    EXPECT_FALSE(AppState::badgePath(AppFamilies::all().first()));
+    solidImage(8, kRed).save(sandbox.root() + QStringLiteral("/badge-firefox.png"));
+    EXPECT_EQ(AppState::badgePath(*AppFamilies::byId(QStringLiteral("firefox"))),
+              sandbox.root() + QStringLiteral("/badge-firefox.png"));
 }
