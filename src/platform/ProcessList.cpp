@@ -86,8 +86,12 @@ QString executableFromLink(const QByteArray& link)
     return path;
 }
 
-std::optional<ProcessInfo> describe(int pid, const QByteArray& exeLink)
+// `settled` turns false for a process caught in the middle of exec, whose
+// command line is not there yet: it is worth another look later.
+std::optional<ProcessInfo> describe(int pid, const QByteArray& exeLink, bool* settled = nullptr)
 {
+    if (settled)
+        *settled = true;
     const auto stat = readStat(pid);
     if (!stat || stat->state == 'Z' || stat->state == 'X' || (stat->flags & kKernelThreadFlag))
         return std::nullopt;
@@ -99,6 +103,8 @@ std::optional<ProcessInfo> describe(int pid, const QByteArray& exeLink)
     info.bundlePath = bundlePathHolding(info.executablePath);
     if (info.bundlePath.isEmpty()) {
         const QStringList args = processArguments(pid);
+        if (args.isEmpty() && settled)
+            *settled = false;
         if (args.isEmpty() && info.executablePath.isEmpty())
             return std::nullopt; // exited meanwhile, or nothing to know it by
         const QString argv0 = args.value(0);
@@ -176,9 +182,9 @@ QList<ProcessInfo> ProcessScanner::scan()
     QHash<int, Entry> next;
     next.reserve(m_entries.size() + 64);
     QList<int> fresh;
-    while (dirent* entry = ::readdir(proc)) {
+    while (dirent* item = ::readdir(proc)) {
         char* end = nullptr;
-        const long value = std::strtol(entry->d_name, &end, 10);
+        const long value = std::strtol(item->d_name, &end, 10);
         if (value <= 0 || value > INT_MAX || !end || *end != '\0')
             continue;
         const int pid = int(value);
@@ -188,12 +194,16 @@ QList<ProcessInfo> ProcessScanner::scan()
             next.insert(pid, *known);
             continue;
         }
-        Entry fresh_entry;
-        fresh_entry.exeLink = link;
-        if (const auto info = describe(pid, link))
-            fresh_entry.info = *info;
-        next.insert(pid, fresh_entry);
-        if (fresh_entry.info.pid != 0)
+        Entry entry;
+        bool settled = true;
+        const auto info = describe(pid, link, &settled);
+        if (!settled)
+            continue; // caught in the middle of exec: seen at the next scan
+        entry.exeLink = link;
+        if (info)
+            entry.info = *info;
+        next.insert(pid, entry);
+        if (entry.info.pid != 0)
             fresh.append(pid);
     }
     ::closedir(proc);
@@ -208,7 +218,6 @@ QList<ProcessInfo> ProcessScanner::scan()
                                                      : parent->info.bundlePath == entry.info.bundlePath;
         }
         entry.application = !helper;
-        entry.classified = true;
     }
     m_entries.swap(next);
 

@@ -52,7 +52,6 @@ private:
         QByteArray exeLink; // as read from /proc/<pid>/exe; empty when unreadable
         ProcessInfo info;
         bool application = false;
-        bool classified = false;
     };
     QHash<int, Entry> m_entries;
 };

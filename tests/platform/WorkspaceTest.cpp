@@ -317,6 +317,8 @@ TEST(ProcessList, ALinkedExecutableIsPlacedByItsArgvZero)
     QProcess process;
     process.start(link, {});
     ASSERT_TRUE(process.waitForStarted());
+    // The command line shows up a moment after the executable does.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !platform::processArguments(int(process.processId())).isEmpty(); }, 5000));
     const auto info = platform::describeProcess(int(process.processId()));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->executablePath, QFileInfo(fakeEngine()).canonicalFilePath());
