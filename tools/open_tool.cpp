@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <cstdio>
@@ -63,6 +64,18 @@ QList<platform::ProcessInfo> instancesOf(const QString& bundle)
         if (process.bundlePath == bundle)
             found.append(process);
     return found;
+}
+
+// A process's arguments. Chromium rewrites its command line as one text with
+// the arguments joined by spaces; it is split again before each " --", which
+// keeps a folder with spaces in one piece.
+QStringList instanceArguments(int pid)
+{
+    QStringList args = platform::processArguments(pid);
+    if (args.size() != 1 || !args.first().contains(QLatin1String(" --")))
+        return args;
+    static const QRegularExpression beforeSwitch(QStringLiteral(" +(?=--)"));
+    return args.first().split(beforeSwitch, Qt::SkipEmptyParts);
 }
 
 // The arguments that select the instance's profile, without "-no-remote":
@@ -159,7 +172,7 @@ int toolOpen(const QStringList& args)
             platform::activateProcessWindows(instance.pid);
             if (documents.isEmpty())
                 return 0;
-            const QStringList handOver = profileArguments(platform::processArguments(instance.pid)) + documents;
+            const QStringList handOver = profileArguments(instanceArguments(instance.pid)) + documents;
             const auto pid = platform::spawnDetached(instance.executablePath, handOver, &error);
             if (!pid)
                 return fail(QStringLiteral("Unable to hand the link to %1: %2").arg(*appName, error.message));

@@ -137,16 +137,20 @@ TEST(OpenTool, ALinkGoesToTheRunningInstanceOfEachEngine)
         const char* name;
         QStringList instanceArguments; // the instance's own, %1 the profile folder
         QStringList handOver;          // what the link is passed with
+        bool retitled = false;         // the instance rewrites its command line as one text
     };
     const QList<Engine> engines = {
         {"gecko", {QStringLiteral("-no-remote"), QStringLiteral("--profile"), QStringLiteral("%1")},
          {QStringLiteral("--profile"), QStringLiteral("%1")}},
         {"chromium", {QStringLiteral("--user-data-dir=%1"), QStringLiteral("--no-sandbox"), QStringLiteral("--headless")},
          {QStringLiteral("--user-data-dir=%1"), QStringLiteral("--no-sandbox"), QStringLiteral("--headless")}},
+        {"chromium, retitled", {QStringLiteral("--no-sandbox"), QStringLiteral("--user-data-dir=%1"), QStringLiteral("--x=a b")},
+         {QStringLiteral("--no-sandbox"), QStringLiteral("--user-data-dir=%1"), QStringLiteral("--x=a b")}, true},
     };
     const QString link = QStringLiteral("http://127.0.0.1:9/page?q=1&r=2");
     for (const Engine& engine : engines) {
         ToolWorld world;
+        world.sandbox.setEnv("FAKE_ENGINE_RETITLE", QLatin1String(engine.retitled ? "1" : "0"));
         const QString profile = world.sandbox.root() + QStringLiteral("/It's a profile");
         QDir().mkpath(profile);
         QStringList instance;

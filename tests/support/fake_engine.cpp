@@ -10,6 +10,9 @@
 // (here: appends "handed-over-to=<pid>" to the log) and exits 0.
 // With FAKE_ENGINE_HELPER=1 it forks one helper process of the same program
 // (as a browser starts content processes), which ends with it.
+// With FAKE_ENGINE_RETITLE=1 it rewrites its command line as one text with the
+// arguments joined by spaces, as Chromium does.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +87,16 @@ int main(int argc, char** argv)
     }
     std::signal(SIGTERM, onTerm);
     std::signal(SIGINT, onTerm);
+    if (std::getenv("FAKE_ENGINE_RETITLE") && std::strcmp(std::getenv("FAKE_ENGINE_RETITLE"), "1") == 0) {
+        // The arguments lie end to end in memory: write the joined text over them.
+        std::string joined;
+        for (int i = 0; i < argc; ++i)
+            joined += (i ? " " : "") + std::string(argv[i]);
+        char* area = argv[0];
+        const size_t size = size_t(argv[argc - 1] + std::strlen(argv[argc - 1]) - area);
+        std::memset(area, 0, size + 1);
+        std::memcpy(area, joined.c_str(), std::min(size, joined.size()));
+    }
     pid_t helper = -1;
     if (std::getenv("FAKE_ENGINE_HELPER") && std::strcmp(std::getenv("FAKE_ENGINE_HELPER"), "1") == 0) {
         helper = fork();
