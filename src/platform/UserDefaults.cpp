@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace platform {
 
 UserDefaults::UserDefaults(const QString& domain)
@@ -32,21 +34,40 @@ bool UserDefaults::exists() const
     return QFileInfo::exists(m_snapshot.path) && !m_snapshot.unreadable;
 }
 
+namespace {
+
+struct FileStamp {
+    bool exists = false;
+    quint64 inode = 0;
+    qint64 modifiedNs = -1;
+    qint64 size = -1;
+};
+
+FileStamp stampOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, quint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, qint64(st.st_size)};
+}
+
+} // namespace
+
 void UserDefaults::refreshLocked() const
 {
     const QString path = filePath();
-    const QFileInfo info(path);
-    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 size = info.exists() ? info.size() : -1;
-    if (m_snapshot.loaded && m_snapshot.path == path && m_snapshot.modified == modified && m_snapshot.size == size)
+    const FileStamp stamp = stampOf(path);
+    if (m_snapshot.loaded && m_snapshot.path == path && m_snapshot.inode == stamp.inode
+        && m_snapshot.modifiedNs == stamp.modifiedNs && m_snapshot.size == stamp.size)
         return;
 
     Snapshot fresh;
     fresh.path = path;
-    fresh.modified = modified;
-    fresh.size = size;
+    fresh.inode = stamp.inode;
+    fresh.modifiedNs = stamp.modifiedNs;
+    fresh.size = stamp.size;
     fresh.loaded = true;
-    if (info.exists()) {
+    if (stamp.exists) {
         QString problem;
         const auto parsed = readPropertyListFile(path, &problem);
         if (parsed && parsed->typeId() == QMetaType::QVariantMap) {
@@ -76,9 +97,10 @@ void UserDefaults::writeLocked()
     m_lastWriteOk = writePropertyListFile(path, m_snapshot.values, PlistFormat::Xml, &error);
     if (!m_lastWriteOk)
         log(QStringLiteral("écriture des réglages impossible (%1) : %2").arg(path, error.message));
-    const QFileInfo info(path);
-    m_snapshot.modified = info.exists() ? info.lastModified() : QDateTime();
-    m_snapshot.size = info.exists() ? info.size() : -1;
+    const FileStamp stamp = stampOf(path);
+    m_snapshot.inode = stamp.inode;
+    m_snapshot.modifiedNs = stamp.modifiedNs;
+    m_snapshot.size = stamp.size;
 }
 
 QVariant UserDefaults::value(const QString& key) const

@@ -40,7 +40,10 @@ public:
 private:
     struct Snapshot {
         QString path;
-        QDateTime modified;
+        // What identifies one version of the file: atomic writes change the
+        // inode, in-place writes the nanosecond time or the size.
+        quint64 inode = 0;
+        qint64 modifiedNs = -1;
         qint64 size = -1;
         bool loaded = false;
         bool unreadable = false;

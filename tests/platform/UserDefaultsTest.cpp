@@ -30,6 +30,10 @@ TEST(UserDefaults, WritesAPropertyListThatPlistutilReads)
     EXPECT_EQ(other.data(QStringLiteral("accessBookmark/firefox")), QByteArray("\x01\x02", 2));
     EXPECT_FALSE(other.string(QStringLiteral("profileColors"))) << "a dictionary is not a string";
 
+    // A change of the same length right after the last read is still seen.
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("es"));
+    EXPECT_EQ(other.string(QStringLiteral("language")), QStringLiteral("es"));
+
     other.remove(QStringLiteral("language"));
     EXPECT_FALSE(defaults.contains(QStringLiteral("language"))) << "changes on disk are seen by other readers";
 }
