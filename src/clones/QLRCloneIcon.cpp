@@ -1,10 +1,10 @@
+#include "clones/IconPng.h"
 #include "clones/QLRCloneBuilder.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileOperations.h"
 #include "platform/Paths.h"
 #include "platform/ToolProcess.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -90,27 +90,28 @@ QImage resampled(const QImage& image, const QSizeF& target)
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// One pass of a box blur over the alpha channel, along rows or columns.
+// One pass of a box blur over the alpha channel of an ARGB32 image, along
+// rows or columns; the colour is black throughout.
 void boxBlurAlpha(QImage& image, int radius, bool horizontal)
 {
     if (radius < 1)
         return;
-    const int w = image.width(), h = image.height();
-    const int lines = horizontal ? h : w, length = horizontal ? w : h;
-    std::vector<int> line(static_cast<size_t>(length));
+    auto* base = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / 4;
+    const int lines = horizontal ? image.height() : image.width();
+    const int length = horizontal ? image.width() : image.height();
+    const qsizetype along = horizontal ? 1 : stride, across = horizontal ? stride : 1;
     const int window = 2 * radius + 1;
+    std::vector<int> line(static_cast<size_t>(length));
     for (int l = 0; l < lines; ++l) {
-        auto pixel = [&](int i) -> QRgb& {
-            const int x = horizontal ? i : l, y = horizontal ? l : i;
-            return reinterpret_cast<QRgb*>(image.scanLine(y))[x];
-        };
+        QRgb* first = base + l * across;
         for (int i = 0; i < length; ++i)
-            line[size_t(i)] = qAlpha(pixel(i));
+            line[size_t(i)] = qAlpha(first[i * along]);
         int sum = 0;
-        for (int i = -radius; i <= radius; ++i)
-            sum += (i >= 0 && i < length) ? line[size_t(i)] : 0;
+        for (int i = 0; i <= radius && i < length; ++i)
+            sum += line[size_t(i)];
         for (int i = 0; i < length; ++i) {
-            pixel(i) = qRgba(0, 0, 0, sum / window);
+            first[i * along] = qRgba(0, 0, 0, sum / window);
             const int out = i - radius, in = i + radius + 1;
             sum += (in < length ? line[size_t(in)] : 0) - (out >= 0 ? line[size_t(out)] : 0);
         }
@@ -165,15 +166,6 @@ std::optional<QImage> loadIcon(const QString& path)
     if (best.isNull())
         return std::nullopt;
     return best;
-}
-
-QByteArray encodePng(const QImage& image)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.convertToFormat(QImage::Format_RGBA8888).save(&buffer, "PNG");
-    return data;
 }
 
 } // namespace
@@ -271,10 +263,10 @@ bool QLRCloneBuilder::tintIconAtPath(const QString& iconPath, const QColor& colo
         const QString name = QStringLiteral("icon_%1x%1").arg(base);
         // A file that cannot be written is left out; iconutil judges the set.
         platform::writeFileAtomically(platform::joinPath(iconset, name + QStringLiteral(".png")),
-                                      encodePng(tintedRepFromImage(*icon, base, color, label, emoji, photo, badge)));
+                                      encodeIconPng(tintedRepFromImage(*icon, base, color, label, emoji, photo, badge)));
         platform::writeFileAtomically(
             platform::joinPath(iconset, name + QStringLiteral("@2x.png")),
-            encodePng(tintedRepFromImage(*icon, 2 * base, color, label, emoji, photo, badge)));
+            encodeIconPng(tintedRepFromImage(*icon, 2 * base, color, label, emoji, photo, badge)));
     }
     const platform::ToolRun run = platform::runTool(
         platform::toolPath(QStringLiteral("iconutil")),

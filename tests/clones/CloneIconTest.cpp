@@ -1,4 +1,5 @@
 #include "clones/CloneFixtures.h"
+#include "clones/IconPng.h"
 #include "clones/QLRCloneBuilder.h"
 #include "model/AppState.h"
 
@@ -238,4 +239,15 @@ TEST(Badges, EveryFamilyHasABadgeFileBesideTheProgram)
     solidImage(8, kRed).save(sandbox.root() + QStringLiteral("/badge-firefox.png"));
     EXPECT_EQ(AppState::badgePath(*AppFamilies::byId(QStringLiteral("firefox"))),
               sandbox.root() + QStringLiteral("/badge-firefox.png"));
+}
+
+TEST(IconPng, DecodesBackToTheSamePixels)
+{
+    QImage image(37, 23, QImage::Format_RGBA8888); // odd sizes, every alpha level
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, QColor((x * 7) % 256, (y * 11) % 256, (x * y) % 256, (x * 13 + y) % 256));
+    const QImage back = QImage::fromData(encodeIconPng(image), "PNG").convertToFormat(QImage::Format_RGBA8888);
+    EXPECT_EQ(back, image);
+    EXPECT_TRUE(encodeIconPng(QImage()).isEmpty());
 }

@@ -22,7 +22,7 @@ QByteArray systemIcon()
     const struct {
         int side;
         const char* type;
-    } entries[] = {{128, "ic07"}, {256, "ic08"}, {512, "ic09"}};
+    } entries[] = {{16, "icp4"}, {32, "icp5"}, {64, "icp6"}, {128, "ic07"}, {256, "ic08"}, {512, "ic09"}};
     for (const auto& entry : entries) {
         QFile png(QStringLiteral("/usr/share/icons/hicolor/%1x%1/apps/firefox-esr.png").arg(entry.side));
         if (!png.open(QIODevice::ReadOnly))
