@@ -14,7 +14,9 @@
 #include <QPainterPath>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
+#include <future>
 #include <vector>
 
 // Geometry is given as fractions of the icon's edge c, measured from the
@@ -259,15 +261,29 @@ bool QLRCloneBuilder::tintIconAtPath(const QString& iconPath, const QColor& colo
                                     QStringLiteral("Impossible de créer le dossier « %1 ».").arg(iconset)));
         return false;
     }
+    struct Bitmap {
+        QString name;
+        int size = 0;
+        QByteArray png;
+    };
+    std::vector<Bitmap> bitmaps;
     for (const int base : {16, 32, 128, 256, 512}) {
         const QString name = QStringLiteral("icon_%1x%1").arg(base);
-        // A file that cannot be written is left out; iconutil judges the set.
-        platform::writeFileAtomically(platform::joinPath(iconset, name + QStringLiteral(".png")),
-                                      encodeIconPng(tintedRepFromImage(*icon, base, color, label, emoji, photo, badge)));
-        platform::writeFileAtomically(
-            platform::joinPath(iconset, name + QStringLiteral("@2x.png")),
-            encodeIconPng(tintedRepFromImage(*icon, 2 * base, color, label, emoji, photo, badge)));
+        bitmaps.push_back({name + QStringLiteral(".png"), base, {}});
+        bitmaps.push_back({name + QStringLiteral("@2x.png"), 2 * base, {}});
     }
+    auto render = [&](Bitmap& bitmap) {
+        bitmap.png = encodeIconPng(tintedRepFromImage(*icon, bitmap.size, color, label, emoji, photo, badge));
+    };
+    // The 1024-pixel bitmap is more work than the nine others together: it
+    // gets a thread of its own (painting into images works on any thread).
+    auto largest = std::async(std::launch::async, [&] { render(bitmaps.back()); });
+    std::for_each(bitmaps.begin(), bitmaps.end() - 1, render);
+    largest.wait();
+    // A file that cannot be written is left out; iconutil judges the set.
+    for (const Bitmap& bitmap : bitmaps)
+        platform::writeFileAtomically(platform::joinPath(iconset, bitmap.name), bitmap.png);
+
     const platform::ToolRun run = platform::runTool(
         platform::toolPath(QStringLiteral("iconutil")),
         {QStringLiteral("--convert"), QStringLiteral("icns"), QStringLiteral("--output"), iconPath, iconset});
