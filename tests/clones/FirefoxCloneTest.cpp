@@ -1,9 +1,9 @@
 // A profile app built from the firefox-esr bundle wrapper starts a real
 // Firefox on its profile (headless, throwaway HOME, no session bus).
 #include "clones/CloneFixtures.h"
-#include "clones/FirefoxWrapper.h"
 #include "clones/QLRCloneBuilder.h"
 #include "platform/ContainedFiles.h"
+#include "support/BrowserBundles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -39,9 +39,10 @@ pid_t lockHolder(const QString& path)
 TEST(FirefoxClone, OpensRealFirefoxOnTheProfile)
 {
     Sandbox sandbox;
-    const QString wrapper = makeFirefoxWrapper(sandbox.applications());
-    if (wrapper.isEmpty())
+    const auto bundle = BrowserBundles::makeFirefox(sandbox.applications());
+    if (!bundle)
         GTEST_SKIP() << "firefox-esr is not installed";
+    const QString wrapper = bundle->path;
     const QString profile = sandbox.root() + QStringLiteral("/profiles/Work Été");
     QDir().mkpath(profile);
     QDir().mkpath(sandbox.root() + QStringLiteral("/tmp"));
