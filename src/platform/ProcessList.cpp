@@ -52,6 +52,7 @@ QByteArray readExeLink(int pid)
 struct StatFields {
     char state = '?';
     int parentPid = 0;
+    int sessionId = 0;
     unsigned long flags = 0;
     qint64 startTime = 0;
 };
@@ -66,12 +67,13 @@ std::optional<StatFields> readStat(int pid)
     if (close < 0)
         return std::nullopt;
     const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    // fields[0] is field 3 of stat(5): state; 4 ppid; 9 flags; 22 starttime.
+    // fields[0] is field 3 of stat(5): state; 4 ppid; 6 session; 9 flags; 22 starttime.
     if (fields.size() < 20 || fields[0].isEmpty())
         return std::nullopt;
     StatFields result;
     result.state = fields[0].at(0);
     result.parentPid = fields[1].toInt();
+    result.sessionId = fields[3].toInt();
     result.flags = fields[6].toULong();
     result.startTime = fields[19].toLongLong();
     return result;
@@ -86,8 +88,9 @@ QString executableFromLink(const QByteArray& link)
     return path;
 }
 
-// `settled` turns false for a process caught in the middle of exec, whose
-// command line is not there yet: it is worth another look later.
+// `settled` turns false for a process whose executable cannot be read and
+// whose command line is not there yet (caught in the middle of exec): it is
+// worth another look later.
 std::optional<ProcessInfo> describe(int pid, const QByteArray& exeLink, bool* settled = nullptr)
 {
     if (settled)
@@ -98,20 +101,24 @@ std::optional<ProcessInfo> describe(int pid, const QByteArray& exeLink, bool* se
     ProcessInfo info;
     info.pid = pid;
     info.parentPid = stat->parentPid;
+    info.sessionId = stat->sessionId;
     info.startTime = stat->startTime;
-    info.executablePath = exeLink.isEmpty() ? QString() : executableFromLink(exeLink);
-    info.bundlePath = bundlePathHolding(info.executablePath);
-    if (info.bundlePath.isEmpty()) {
-        const QStringList args = processArguments(pid);
-        if (args.isEmpty() && settled)
-            *settled = false;
-        if (args.isEmpty() && info.executablePath.isEmpty())
-            return std::nullopt; // exited meanwhile, or nothing to know it by
-        const QString argv0 = args.value(0);
-        if (info.executablePath.isEmpty())
-            info.executablePath = argv0;
-        info.bundlePath = bundlePathHolding(argv0);
+    if (!exeLink.isEmpty()) {
+        // The executable decides: a program outside any bundle that a bundle
+        // only links to (a browser's crash helper) does not belong to it.
+        info.executablePath = executableFromLink(exeLink);
+        info.bundlePath = bundlePathHolding(info.executablePath);
+        return info;
     }
+    // Another user's process: its command line is all there is to go by.
+    const QStringList args = processArguments(pid);
+    if (args.isEmpty()) {
+        if (settled)
+            *settled = false;
+        return std::nullopt;
+    }
+    info.executablePath = args.first();
+    info.bundlePath = bundlePathHolding(info.executablePath);
     return info;
 }
 
@@ -208,16 +215,18 @@ QList<ProcessInfo> ProcessScanner::scan()
     }
     ::closedir(proc);
 
-    // A new process is classified once, against its parent as seen now.
+    // A new process is classified once, against its parent and its session
+    // leader as seen now.
+    auto runsTheSame = [&next](const ProcessInfo& process, int otherPid) {
+        const auto other = next.constFind(otherPid);
+        if (otherPid == process.pid || other == next.cend() || other->info.pid == 0)
+            return false;
+        return process.bundlePath.isEmpty() ? other->info.executablePath == process.executablePath
+                                            : other->info.bundlePath == process.bundlePath;
+    };
     for (const int pid : fresh) {
         Entry& entry = next[pid];
-        const auto parent = next.constFind(entry.info.parentPid);
-        bool helper = false;
-        if (parent != next.cend() && parent->info.pid != 0) {
-            helper = entry.info.bundlePath.isEmpty() ? parent->info.executablePath == entry.info.executablePath
-                                                     : parent->info.bundlePath == entry.info.bundlePath;
-        }
-        entry.application = !helper;
+        entry.application = !runsTheSame(entry.info, entry.info.parentPid) && !runsTheSame(entry.info, entry.info.sessionId);
     }
     m_entries.swap(next);
 

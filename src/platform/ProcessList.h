@@ -13,12 +13,13 @@ namespace platform {
 struct ProcessInfo {
     int pid = 0;
     int parentPid = 0;
+    int sessionId = 0;
     // Clock ticks since boot at which the process started: with the pid, it
     // tells a process apart from a later one that reuses its pid.
     qint64 startTime = 0;
     QString executablePath;
-    // The innermost "*.app" folder holding the executable, else holding argv[0];
-    // empty when neither lies in a bundle.
+    // The innermost "*.app" folder holding the executable (argv[0] when the
+    // executable cannot be read); empty when it lies in no bundle.
     QString bundlePath;
 };
 
@@ -39,9 +40,10 @@ QStringList processArguments(int pid);
 
 // Keeps the list of running applications up to date with cheap rescans: a
 // process already seen is only re-read when its executable changed (exec).
-// An application is a live process that is not a helper of another, that is,
-// whose parent does not run the same bundle (or, outside bundles, the same
-// executable): a browser's content and GPU processes are not applications.
+// An application is a live process that is not a helper of another: neither
+// its parent nor the leader of its session runs the same bundle (or, outside
+// bundles, the same executable). A browser's content and GPU processes, and
+// the crash helpers it detaches, are not applications.
 class ProcessScanner {
 public:
     // Applications in pid order.

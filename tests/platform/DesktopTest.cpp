@@ -1,6 +1,7 @@
 // The workspace's desktop services: raising windows, the Trash, the file manager.
 #include "platform/WindowActivation.h"
 #include "platform/Workspace.h"
+#include "support/PrivateDisplay.h"
 #include "support/Sandbox.h"
 #include "support/SessionBus.h"
 
@@ -18,33 +19,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-// An X server of our own, on the first free display.
-class PrivateDisplay {
-public:
-    PrivateDisplay()
-    {
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                                QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp")});
-        if (!m_server.waitForStarted())
-            return;
-        QTest::qWaitFor([&] { return m_server.canReadLine() || m_server.state() != QProcess::Running; }, 10000);
-        const QByteArray line = m_server.readLine().trimmed();
-        if (!line.isEmpty())
-            m_name = QStringLiteral(":") + QString::fromLatin1(line);
-    }
-    ~PrivateDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-    QString name() const { return m_name; }
-
-private:
-    QProcess m_server;
-    QString m_name;
-};
 
 // Stands in for the desktop's URL opener.
 class FileOpenRecorder : public QObject {
@@ -111,7 +85,7 @@ TEST(Desktop, RaisesTheWindowsOfAProcessAndSaysWhenItHasNone)
     EXPECT_FALSE(platform::activateProcessWindows(4242)) << "no display";
 
     PrivateDisplay display;
-    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+    ASSERT_TRUE(display.isRunning()) << "Xvfb did not start";
     sandbox.setEnv("DISPLAY", display.name());
     xcb_connection_t* c = xcb_connect(display.name().toLatin1().constData(), nullptr);
     ASSERT_FALSE(xcb_connection_has_error(c));

@@ -1,5 +1,9 @@
+#include "platform/FileLock.h"
 #include "platform/ProcessList.h"
+#include "support/BrowserBundles.h"
+#include "support/PrivateDisplay.h"
 #include "support/Sandbox.h"
+#include "support/SessionBus.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +88,64 @@ struct ToolWorld {
     bool waitForRuns(int count) const
     {
         return QTest::qWaitFor([&] { return readLog(log).runs.size() >= count; }, 10000);
+    }
+};
+
+// python3's http.server on a free local port; its request log proves delivery.
+class LocalWebServer {
+public:
+    LocalWebServer()
+    {
+        m_server.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                                                   QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+        m_server.waitForStarted();
+        QTest::qWaitFor([&] { return m_server.canReadLine() || m_server.state() != QProcess::Running; }, 10000);
+        // "Serving HTTP on 127.0.0.1 port 43567 (http://127.0.0.1:43567/) ..."
+        const QString line = QString::fromUtf8(m_server.readLine());
+        const int at = line.indexOf(QLatin1String(" port "));
+        if (at >= 0)
+            m_port = line.mid(at + 6).section(QLatin1Char(' '), 0, 0).toInt();
+    }
+    ~LocalWebServer()
+    {
+        m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(path); }
+    bool requested(const QString& path)
+    {
+        m_log += QString::fromUtf8(m_server.readAllStandardError());
+        return m_log.contains(QStringLiteral("\"GET /") + path + QLatin1Char(' '));
+    }
+    int port() const { return m_port; }
+
+private:
+    QProcess m_server;
+    QString m_log;
+    int m_port = 0;
+};
+
+// The applications running from a bundle (helpers excluded).
+QList<int> instancesOf(const QString& bundle)
+{
+    QList<int> pids;
+    platform::ProcessScanner scanner;
+    for (const platform::ProcessInfo& process : scanner.scan())
+        if (process.bundlePath == bundle)
+            pids.append(process.pid);
+    return pids;
+}
+
+// Ends a sandbox's browsers by pid, whatever the test's outcome.
+struct EndInstances {
+    QString bundle;
+    ~EndInstances()
+    {
+        for (int pid : instancesOf(bundle))
+            ::kill(pid, SIGTERM);
+        QTest::qWaitFor([&] { return instancesOf(bundle).isEmpty(); }, 20000);
+        for (int pid : instancesOf(bundle))
+            ::kill(pid, SIGKILL);
     }
 };
 
@@ -189,4 +251,67 @@ TEST(OpenTool, ALinkStartsTheApplicationWhenItDoesNotRun)
     const EngineRun run = readLog(world.log).runs[0];
     EXPECT_EQ(run.arguments, QStringList({link}));
     EXPECT_TRUE(alive(run.pid));
+}
+
+// The hand-over with the real engines, which need a display for it: Chromium
+// through its profile's singleton socket, Firefox over the session bus.
+TEST(OpenTool, ALinkReachesARunningRealChromium)
+{
+    if (!BrowserBundles::chromiumInstalled())
+        GTEST_SKIP() << "chromium is not installed";
+    Sandbox sandbox;
+    BrowserBundles::prepareEnvironment(sandbox);
+    PrivateDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    sandbox.setEnv("DISPLAY", display.name());
+    QStringList switches = BrowserBundles::chromiumTestSwitches();
+    switches.removeAll(QStringLiteral("--headless")); // a headless Chromium takes no second command line
+    const auto bundle = BrowserBundles::makeChromium(sandbox.applications(), QStringLiteral("Chromium"), switches);
+    ASSERT_TRUE(bundle);
+    EndInstances end{bundle->path};
+    LocalWebServer web;
+    ASSERT_GT(web.port(), 0);
+    const QString folder = sandbox.root() + QStringLiteral("/Chromium profile");
+    QDir().mkpath(folder);
+
+    ASSERT_EQ(runOpen({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("Chromium"), QStringLiteral("--args"),
+                       QStringLiteral("--user-data-dir=") + folder}).exitCode, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(folder + QStringLiteral("/SingletonSocket")).exists(); }, 60000));
+    const QList<int> running = instancesOf(bundle->path);
+    ASSERT_EQ(running.size(), 1);
+
+    EXPECT_EQ(runOpen({QStringLiteral("-a"), QStringLiteral("Chromium"), web.url(QStringLiteral("to-chromium"))}).exitCode, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return web.requested(QStringLiteral("to-chromium")); }, 30000));
+    EXPECT_EQ(instancesOf(bundle->path), running) << "the running instance took the link";
+}
+
+TEST(OpenTool, ALinkReachesARunningRealFirefox)
+{
+    if (!BrowserBundles::firefoxInstalled())
+        GTEST_SKIP() << "firefox-esr is not installed";
+    Sandbox sandbox;
+    SessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    BrowserBundles::prepareEnvironment(sandbox, bus.address());
+    sandbox.unsetEnv("MOZ_HEADLESS");
+    PrivateDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    sandbox.setEnv("DISPLAY", display.name());
+    const auto bundle = BrowserBundles::makeFirefox(sandbox.applications());
+    ASSERT_TRUE(bundle);
+    EndInstances end{bundle->path};
+    LocalWebServer web;
+    ASSERT_GT(web.port(), 0);
+    const QString folder = sandbox.root() + QStringLiteral("/Firefox profile");
+    QDir().mkpath(folder);
+
+    ASSERT_EQ(runOpen({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("Firefox"), QStringLiteral("--args"),
+                       QStringLiteral("-no-remote"), QStringLiteral("--profile"), folder}).exitCode, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::writeLockHolder(folder + QStringLiteral("/.parentlock")) > 0; }, 60000));
+    const QList<int> running = instancesOf(bundle->path);
+    ASSERT_EQ(running.size(), 1);
+
+    EXPECT_EQ(runOpen({QStringLiteral("-a"), QStringLiteral("Firefox"), web.url(QStringLiteral("to-firefox"))}).exitCode, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return web.requested(QStringLiteral("to-firefox")); }, 30000));
+    EXPECT_EQ(instancesOf(bundle->path), running) << "the running instance took the link";
 }

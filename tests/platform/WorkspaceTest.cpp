@@ -307,8 +307,9 @@ TEST(ProcessList, BundlePathIsTheInnermostAppFolderAboveTheExecutable)
         EXPECT_EQ(platform::bundlePathHolding(path), bundle) << path.toStdString();
 }
 
-TEST(ProcessList, ALinkedExecutableIsPlacedByItsArgvZero)
+TEST(ProcessList, AProgramABundleOnlyLinksToIsNotPartOfIt)
 {
+    // Like a browser's crash helper, started through a link in the bundle.
     Sandbox sandbox;
     const QString bundle = sandbox.applications() + QStringLiteral("/Linked.app");
     QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
@@ -317,12 +318,11 @@ TEST(ProcessList, ALinkedExecutableIsPlacedByItsArgvZero)
     QProcess process;
     process.start(link, {});
     ASSERT_TRUE(process.waitForStarted());
-    // The command line shows up a moment after the executable does.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !platform::processArguments(int(process.processId())).isEmpty(); }, 5000));
     const auto info = platform::describeProcess(int(process.processId()));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->executablePath, QFileInfo(fakeEngine()).canonicalFilePath());
-    EXPECT_EQ(info->bundlePath, bundle);
+    EXPECT_EQ(info->bundlePath, QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !platform::processArguments(int(process.processId())).isEmpty(); }, 5000));
     EXPECT_EQ(platform::processArguments(int(process.processId())).value(0), link);
     process.terminate();
     process.waitForFinished();
