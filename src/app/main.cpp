@@ -2,9 +2,12 @@
 #include "app/DesktopIntegration.h"
 #include "i18n/LocaleStore.h"
 #include "links/panel/LienPanneau.h"
+#include "menubar/MenuBarController.h"
 #include "model/AppState.h"
 #include "platform/LinkChannel.h"
 #include "platform/Log.h"
+#include "ui/AccessAlert.h"
+#include "ui/FolderChooserDialog.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -34,9 +37,13 @@ int main(int argc, char** argv)
     }
     installerEntreeBureau();
 
+    installFolderChooserDialog();
+    installAccessAlert();
+
     CorvelleDelegate delegate;
     AppState state;
     LocaleStore locale;
+    MenuBarController menuBar(state, locale);
     LienPanneau lienPanneau(state, locale);
     CorvelleDelegate::state = &state;
 
