@@ -29,14 +29,29 @@ Error workspaceError(const QString& message)
     return Error::make(QStringLiteral("Workspace"), message);
 }
 
-// Our environment, with the tools folder appended to PATH when it is not there yet.
+bool isUtf8Locale(const QByteArray& value)
+{
+    const QByteArray lower = value.toLower();
+    return lower.contains("utf-8") || lower.contains("utf8");
+}
+
+// Our environment, with the tools folder appended to PATH when it is not there
+// yet, and a UTF-8 character type: profile-app paths hold "–", which `ps` in
+// the launcher script prints as "?" in the C locale and then never matches.
 std::vector<QByteArray> childEnvironment()
 {
     std::vector<QByteArray> entries;
     const QByteArray tools = QFile::encodeName(toolsDirectory());
     bool sawPath = false;
+    const QByteArray all = qgetenv("LC_ALL");
+    const QByteArray ctype = !all.isEmpty() ? all : !qgetenv("LC_CTYPE").isEmpty() ? qgetenv("LC_CTYPE") : qgetenv("LANG");
+    const bool needsUtf8 = all.isEmpty() && !isUtf8Locale(ctype);
+    if (needsUtf8)
+        entries.push_back("LC_CTYPE=C.UTF-8");
     for (char** variable = environ; variable && *variable; ++variable) {
         QByteArray entry(*variable);
+        if (needsUtf8 && entry.startsWith("LC_CTYPE="))
+            continue;
         if (entry.startsWith("PATH=")) {
             sawPath = true;
             const QList<QByteArray> parts = entry.mid(5).split(':');

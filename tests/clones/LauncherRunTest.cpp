@@ -3,6 +3,9 @@
 #include "clones/CloneFixtures.h"
 #include "clones/QLRCloneBuilder.h"
 #include "platform/ContainedFiles.h"
+#include "platform/Workspace.h"
+
+#include <QCoreApplication>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -100,6 +103,31 @@ TEST_F(LauncherRun, StartsTheEngineThenActivatesItInsteadOfAStartingSecondOne)
     ASSERT_TRUE(waitForRuns(2));
     EXPECT_EQ(runs().at(1),
               QStringLiteral("pid=%1\n-no-remote\n--profile\n%2\nhttp://127.0.0.1/x\n").arg(second).arg(profileDir));
+}
+
+TEST_F(LauncherRun, OpenedTwiceThroughTheWorkspaceInTheCLocaleStartsOneEngine)
+{
+    // The clone's path holds "–": only a UTF-8 `ps` prints it as it is. The
+    // workspace gives what it starts a UTF-8 character type.
+    sandbox.unsetEnv("LC_ALL");
+    sandbox.unsetEnv("LC_CTYPE");
+    sandbox.setEnv("LANG", QStringLiteral("C"));
+    int opened = 0;
+    auto open = [&] {
+        platform::Workspace::shared().openApplication(clone, {}, [&](auto app, auto) {
+            if (app)
+                started << app->pid;
+            ++opened;
+        });
+    };
+    open();
+    ASSERT_TRUE(waitForRuns(1));
+    open();
+    QDeadlineTimer deadline(5000);
+    while (opened < 2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(500);
+    EXPECT_EQ(runs().size(), 1);
 }
 
 TEST_F(LauncherRun, RunsTheSourceEngineOnceTheSourceIsNewer)
