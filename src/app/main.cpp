@@ -14,27 +14,34 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvelle"));
-    QApplication::setQuitOnLastWindowClosed(false);
 
     // A second start hands its links (or its reopen request) to the running
-    // instance and ends here; the first keeps its own links for after start-up.
-    const QStringList links = QCoreApplication::arguments().mid(1);
+    // instance and ends here, before it pays for a user interface. Links come
+    // from the desktop entry's %U, never with a leading "-" (those are Qt's).
+    QStringList rawLinks;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '-')
+            rawLinks.append(QString::fromLocal8Bit(argv[i]));
     platform::LinkChannel channel;
     Error channelError;
-    switch (channel.start(links, 5000, &channelError)) {
-    case platform::LinkChannel::Start::handedOff:
+    const auto claimed = channel.claim(rawLinks, 5000, &channelError);
+    if (claimed == platform::LinkChannel::Start::handedOff)
         return 0;
-    case platform::LinkChannel::Start::failed:
+    if (claimed == platform::LinkChannel::Start::failed) {
         platform::log(channelError.message);
         if (!channel.socketPath().isEmpty())
             return 1;
-        channel.post(links); // no private folder: run alone, links handled here
-        break;
-    case platform::LinkChannel::Start::primary:
-        break;
     }
+
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The first instance keeps its own links for after start-up.
+    if (claimed == platform::LinkChannel::Start::primary)
+        channel.listen();
+    else
+        channel.post(rawLinks); // no private folder: run alone, links handled here
+
     installerEntreeBureau();
 
     installFolderChooserDialog();

@@ -98,6 +98,14 @@ QString LinkChannel::defaultSocketPath(Error* error)
 
 LinkChannel::Start LinkChannel::start(const QStringList& arguments, int timeoutMs, Error* error)
 {
+    const Start claimed = claim(arguments, timeoutMs, error);
+    if (claimed == Start::primary)
+        listen(error);
+    return claimed;
+}
+
+LinkChannel::Start LinkChannel::claim(const QStringList& arguments, int timeoutMs, Error* error)
+{
     if (m_path.isEmpty()) {
         setError(error, Error::make(QStringLiteral("LinkChannel"), QStringLiteral("pas de chemin pour le canal des liens")));
         return Start::failed;
@@ -109,19 +117,8 @@ LinkChannel::Start LinkChannel::start(const QStringList& arguments, int timeoutM
     clock.start();
     for (;;) {
         if (m_lock->tryLock(0)) {
-            // The lock is ours, so a socket file left at the path belongs to a dead instance.
-            QLocalServer::removeServer(m_path);
-            m_server = new QLocalServer(this);
-            m_server->setSocketOptions(QLocalServer::UserAccessOption);
-            if (m_server->listen(m_path)) {
-                connect(m_server, &QLocalServer::newConnection, this, &LinkChannel::acceptConnections);
-            } else {
-                log(QStringLiteral("Canal des liens indisponible (%1) : %2").arg(m_path, m_server->errorString()));
-                delete m_server;
-                m_server = nullptr;
-            }
             if (!arguments.isEmpty())
-                post(arguments);
+                m_waiting.append(arguments);
             return Start::primary;
         }
         if (m_lock->error() != QLockFile::LockFailedError) {
@@ -142,6 +139,27 @@ LinkChannel::Start LinkChannel::start(const QStringList& arguments, int timeoutM
     setError(error, Error::make(QStringLiteral("LinkChannel"),
                                 QStringLiteral("l'instance en cours ne répond pas : ") + m_path));
     return Start::failed;
+}
+
+bool LinkChannel::listen(Error* error)
+{
+    if (!m_lock || !m_lock->isLocked() || m_server)
+        return isListening();
+    // The lock is ours, so a socket file left at the path belongs to a dead instance.
+    QLocalServer::removeServer(m_path);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_path)) {
+        const QString message = QStringLiteral("Canal des liens indisponible (%1) : %2").arg(m_path, m_server->errorString());
+        log(message);
+        setError(error, Error::make(QStringLiteral("LinkChannel"), message));
+        delete m_server;
+        m_server = nullptr;
+        return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &LinkChannel::acceptConnections);
+    scheduleDelivery();
+    return true;
 }
 
 bool LinkChannel::isListening() const

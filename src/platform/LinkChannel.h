@@ -53,7 +53,13 @@ public:
     // Becomes the running instance, queueing `arguments` as its own events, or
     // hands them to the instance that holds the lock. `failed` when neither
     // works within the timeout (an instance holds the lock but does not answer).
+    // start() is claim() then listen().
     Start start(const QStringList& arguments, int timeoutMs = 5000, Error* error = nullptr);
+    // The first half, which needs no application object: a later start hands
+    // its links over and ends before it pays for setting up a user interface.
+    Start claim(const QStringList& arguments, int timeoutMs = 5000, Error* error = nullptr);
+    // The second half, once the application object exists: opens the socket.
+    bool listen(Error* error = nullptr);
     bool isListening() const;
 
     // Queues the arguments as if they had come over the socket.

@@ -225,6 +225,10 @@ void LienChoixVue::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     // White in the dark appearance too, with a faint black edge drawn inside.
     const QRectF body(rect());
+    // Under a window mask the edge is cut hard: paint it white to the cut, so
+    // that no soft edge blends with what a non-compositing display puts behind.
+    if (!window()->mask().isEmpty())
+        painter.fillRect(rect(), Qt::white);
     painter.fillPath(Theme::continuousRoundedRect(body, kCornerRadius), Qt::white);
     painter.setPen(QPen(Theme::black(0.06), 1));
     painter.drawPath(Theme::continuousRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5));

@@ -1,4 +1,5 @@
 #include "links/panel/PanneauClavier.h"
+#include "style/Theme.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -28,9 +29,8 @@ void PanneauClavier::resizeEvent(QResizeEvent* event)
     // Without a compositor X11 shows the transparent corners black: clip them.
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return QWidget::resizeEvent(event);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    const QPainterPath shape = Theme::continuousRoundedRect(QRectF(rect()), kCornerRadius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
     QWidget::resizeEvent(event);
 }
 
