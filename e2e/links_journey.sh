@@ -146,7 +146,8 @@ PIDS+=($!)
 start_corvelle() { # family language
   plist_set "$SETTINGS" lastFamily "$1"
   plist_set "$SETTINGS" language "$2"
-  "$BUILD/corvelle" >> "$OUT/corvelle.log" 2>&1 &
+  # Through the launcher, which finds no instance and becomes the program (same pid).
+  "$BUILD/corvelle-link" >> "$OUT/corvelle.log" 2>&1 &
   CORVELLE=$!
   PIDS+=($CORVELLE)
   wait_for 20 test -S "$(ls "$XDG_RUNTIME_DIR"/corvelle-*.sock 2>/dev/null | head -1)" || fail "Corvelle did not start"
@@ -193,6 +194,7 @@ bench() { # label
   local clone="$CLONES/$1 – Perso.app"
   python3 "$(dirname "$0")/../bench/link_overhead.py" "$PORT" "$REQUESTS" "${JOURNEY_BENCH}" \
     "open-a=$BUILD/bin/open -a '$clone' {url}" \
+    "launcher=$BUILD/corvelle-link {url}" \
     "corvelle=$BUILD/corvelle {url}" \
     "xdg-open=xdg-open {url}" | tee -a "$OUT/bench.txt" >&2
 }
@@ -243,7 +245,7 @@ journey() { # family label language
 FIRST=$!; sleep 2; kill "$FIRST" 2>/dev/null || true; wait "$FIRST" 2>/dev/null || true
 xdg-settings set default-web-browser corvelle.desktop
 [ "$(xdg-settings get default-web-browser)" = corvelle.desktop ] || fail "not the default browser"
-log "default browser: $(xdg-settings get default-web-browser)"
+log "default browser: $(xdg-settings get default-web-browser), $(grep '^Exec=' "$HOME/.local/share/applications/corvelle.desktop")"
 
 # JOURNEY_FAMILIES="firefox chromium" by default; Firefox in every language asked.
 for family in ${JOURNEY_FAMILIES:-firefox chromium}; do

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 static void initLinksResources()
 {
@@ -22,8 +23,13 @@ void installerEntreeBureau()
     const QByteArray entry = entreeBureau();
     if (entry.isEmpty())
         return;
+    // The light launcher beside the program when there is one: a link then
+    // costs no start of the whole program.
+    QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/corvelle-link");
+    if (!QFileInfo(program).isExecutable())
+        program = QCoreApplication::applicationFilePath();
     Error error;
-    const QByteArray installed = platform::desktopEntryWithExecutable(entry, QCoreApplication::applicationFilePath());
+    const QByteArray installed = platform::desktopEntryWithExecutable(entry, program);
     if (!platform::installDesktopEntry(QStringLiteral("corvelle.desktop"), installed, &error))
         platform::log(QStringLiteral("Entrée de bureau non installée : ") + error.message);
 }

@@ -100,6 +100,30 @@ TEST(LinkChannel, ASecondStartHandsItsLinksToTheFirst)
     EXPECT_EQ(received.reopens, 1) << "a start without links asks for a window";
 }
 
+// What the desktop entry runs: the light launcher hands its links to the
+// running instance of this home and ends with success.
+TEST(LinkChannel, TheLauncherHandsLinksToTheRunningInstance)
+{
+    Sandbox sandbox;
+    const QString runtime = sandbox.root() + QStringLiteral("/run");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    sandbox.setEnv("XDG_RUNTIME_DIR", runtime);
+    LinkChannel running;
+    ASSERT_EQ(running.start({}), LinkChannel::Start::primary);
+    Received received;
+    listen(running, received);
+
+    QProcess launcher;
+    launcher.start(QStringLiteral(CORVELLE_BINARY_DIR) + QStringLiteral("/corvelle-link"),
+                   {QStringLiteral("https://example.org/a"), QStringLiteral("https://example.org/b")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launcher.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(launcher.exitCode(), 0);
+    QTest::qWaitFor([&] { return received.links.size() == 2; }, 1000);
+    EXPECT_EQ(received.links, (QStringList{"https://example.org/a", "https://example.org/b"}));
+}
+
 TEST(LinkChannel, GarbageOnTheSocketIsDroppedAndTheChannelGoesOn)
 {
     Sandbox sandbox;
