@@ -173,7 +173,7 @@ shot() { import -window root "$OUT/$1.png"; log "screenshot $OUT/$1.png"; }
 # Clicks the panel's row of a profile: rows sit under the header, 8 points apart.
 click_row() { # index (0-based)
   local win x y w h
-  win=$(xdotool search --name '^Corvelle$' | tail -1)
+  win=$(xdotool search --onlyvisible --name '^Corvelle$' | tail -1)
   eval "$(xdotool getwindowgeometry --shell "$win")"
   x=$((X + WIDTH / 2)); y=$((Y + ${ROW_TOP:-98} + $1 * ${ROW_STEP:-52}))
   xdotool mousemove "$x" "$y" click 1
@@ -182,7 +182,7 @@ click_row() { # index (0-based)
 # Clicks "Other profiles", the right half of the button row at the bottom.
 click_others() {
   local win
-  win=$(xdotool search --name '^Corvelle$' | tail -1)
+  win=$(xdotool search --onlyvisible --name '^Corvelle$' | tail -1)
   eval "$(xdotool getwindowgeometry --shell "$win")"
   xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT - 40)) click 1
 }
@@ -225,7 +225,7 @@ journey() { # family label language
   "$BUILD/bin/open" -n -a "$CLONES/$label – Travail.app"
   sleep 6
   xdg-open "http://127.0.0.1:$PORT/$family-$language-two"
-  wait_for 10 sh -c "xdotool search --name '^Corvelle$' >/dev/null" || fail "$label: no panel"
+  wait_for 10 sh -c "xdotool search --onlyvisible --name '^Corvelle$' >/dev/null" || fail "$label: no panel"
   sleep 1
   shot "panel-$family-$language"
   requested "/$family-$language-two" && fail "$label: delivered before the choice"
@@ -236,6 +236,19 @@ journey() { # family label language
   wait_for 30 requested "/$family-$language-two" || fail "$label: the chosen profile app did not get the link"
   delivered_to "$family" Travail "/$family-$language-two" || fail "$label: the link reached another profile than the chosen one"
   log "chosen Travail: $(grep "^/$family-$language-two " "$REQUESTS")"
+
+  # Escape on the panel drops the link.
+  xdg-open "http://127.0.0.1:$PORT/$family-$language-escaped"
+  wait_for 10 sh -c "xdotool search --onlyvisible --name '^Corvelle$' >/dev/null" || fail "$label: no panel for the third link"
+  sleep 1
+  local win
+  win=$(xdotool search --onlyvisible --name '^Corvelle$' | tail -1)
+  xprop -id "$win" _NET_WM_DESKTOP | grep -q 4294967295 || fail "$label: the panel is not on every desktop"
+  xdotool key Escape
+  wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Corvelle$' >/dev/null" || fail "$label: Escape did not close the panel"
+  sleep 2
+  requested "/$family-$language-escaped" && fail "$label: a cancelled link was delivered"
+  log "Escape closed the panel; the link was dropped"
   stop_corvelle
   for pid in $(pgrep -f "$CLONES" 2>/dev/null); do kill "$pid" 2>/dev/null || true; done
   sleep 2

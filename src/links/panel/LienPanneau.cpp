@@ -2,6 +2,7 @@
 #include "links/panel/LienChoixVue.h"
 #include "links/panel/PanneauClavier.h"
 #include "model/AppState.h"
+#include "platform/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QPropertyAnimation>
@@ -65,6 +66,7 @@ void LienPanneau::montrer()
         panneau->move(frame.topLeft());
     }
     panneau->show();
+    platform::showOnEveryDesktop(panneau->winId());
     panneau->activateWindow();
     m_panneau = panneau;
 }
