@@ -38,6 +38,8 @@ cleanup() {
   for pid in $(pgrep -f "$ROOT" 2>/dev/null); do [ "$pid" != $$ ] && kill "$pid" 2>/dev/null || true; done
   sleep 1
   for pid in $(pgrep -f "$ROOT" 2>/dev/null); do [ "$pid" != $$ ] && kill -9 "$pid" 2>/dev/null || true; done
+  # The profile apps of Chromium are full copies: keep the world only when asked.
+  [ -n "${JOURNEY_KEEP:-}" ] || rm -rf "$ROOT"
 }
 trap cleanup EXIT
 

@@ -5,7 +5,6 @@
 #include "platform/DirectoryEnumerator.h"
 #include "platform/UserDefaults.h"
 
-#include <QPointer>
 
 namespace {
 
