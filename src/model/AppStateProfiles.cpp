@@ -3,6 +3,7 @@
 #include "model/AppState.h"
 #include "model/QLRProfileColors.h"
 #include "model/QLRProfilesINI.h"
+#include "model/Whitespace.h"
 #include "platform/ChildProcess.h"
 #include "platform/DirectoryEnumerator.h"
 #include "platform/FileOperations.h"
@@ -17,17 +18,6 @@ namespace {
 // A browser asked to create a profile normally exits within a second or two.
 // Some names make it start a full browser instead, which would never return.
 int g_profileCreationTimeoutMs = 30000;
-
-QString trimmedSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0, end = text.size();
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
 
 // A profile folder may be written by hand in profiles.ini ("Path=.." or "/").
 // Never send to the Trash a folder that holds the profiles file itself, or the

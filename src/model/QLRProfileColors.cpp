@@ -1,4 +1,5 @@
 #include "model/QLRProfileColors.h"
+#include "model/Whitespace.h"
 #include "platform/AtomicFile.h"
 #include "platform/DirectoryEnumerator.h"
 #include "platform/Paths.h"
@@ -15,17 +16,6 @@ namespace {
 const QString kColors = QStringLiteral("profileColors");
 const QString kEmojis = QStringLiteral("profileEmojis");
 const QString kPseudos = QStringLiteral("profilePseudos");
-
-QString trimmedSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0, end = text.size();
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
 
 std::optional<QString> entry(const QString& dictionary, const QString& key)
 {

@@ -1,4 +1,5 @@
 #include "model/QLRProfilesINI.h"
+#include "model/Whitespace.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
@@ -48,25 +49,6 @@ std::optional<QString> readUTF8(const QString& path, Error* failure)
     return text;
 }
 
-// Only spaces and tabs are trimmed: a CR before the LF stays part of the line,
-// which is why a file with CR LF line ends lists no profile.
-QStringView trimmed(QStringView line)
-{
-    qsizetype begin = 0;
-    qsizetype end = line.size();
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (begin < end && blank(line[begin]))
-        ++begin;
-    while (end > begin && blank(line[end - 1]))
-        --end;
-    return line.sliced(begin, end - begin);
-}
-
-QString trimmed(const QString& text)
-{
-    return trimmed(QStringView(text)).toString();
-}
-
 bool opensSection(QStringView trimmedLine)
 {
     return trimmedLine.startsWith(QLatin1Char('['));
@@ -111,7 +93,7 @@ QStringList QLRProfilesINI::profileNamesAtPath(const QString& path, int* status,
     QStringList names;
     bool inProfile = false;
     for (QStringView line : QStringView(*text).split(QLatin1Char('\n'))) {
-        const QStringView t = trimmed(line);
+        const QStringView t = trimmedSpacesAndTabs(line);
         if (opensSection(t))
             inProfile = isProfileSectionHeader(t.toString());
         else if (inProfile)
@@ -157,7 +139,7 @@ std::optional<QString> QLRProfilesINI::profileDirectoryForName(const QString& na
     std::optional<QString> sectionPath;
     bool relative = true;
     for (QStringView line : lines) {
-        const QStringView t = trimmed(line);
+        const QStringView t = trimmedSpacesAndTabs(line);
         if (opensSection(t)) {
             // An empty "Path=" names no folder: joined it would be the browser's own
             // folder, which callers would launch, lock-check or even move to the Trash.
@@ -196,7 +178,7 @@ bool QLRProfilesINI::deleteProfile(const QString& name, const QString& path, Err
     qsizetype end = lines.size();
     bool inProfile = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QStringView t = trimmed(QStringView(lines[i]));
+        const QStringView t = trimmedSpacesAndTabs(QStringView(lines[i]));
         if (opensSection(t)) {
             if (start >= 0) {
                 end = i;
@@ -221,7 +203,7 @@ bool QLRProfilesINI::deleteProfile(const QString& name, const QString& path, Err
 
 bool QLRProfilesINI::renameProfile(const QString& name, const QString& newName, const QString& path, Error* error)
 {
-    const QString wanted = trimmed(newName);
+    const QString wanted = trimmedSpacesAndTabs(newName);
     if (wanted.isEmpty()) {
         setError(error, errorWithMessage(QStringLiteral("Le nouveau nom est vide.")));
         return false;
@@ -244,7 +226,7 @@ bool QLRProfilesINI::renameProfile(const QString& name, const QString& newName, 
 
     bool inProfile = false;
     for (QString& line : lines) {
-        const QStringView t = trimmed(QStringView(line));
+        const QStringView t = trimmedSpacesAndTabs(QStringView(line));
         if (opensSection(t)) {
             inProfile = isProfileSectionHeader(t.toString());
         } else if (inProfile) {
