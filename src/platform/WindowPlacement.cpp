@@ -1,6 +1,7 @@
 #include "platform/WindowPlacement.h"
 
 #include <QGuiApplication>
+#include <qguiapplication_platform.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -10,10 +11,6 @@
 namespace platform {
 
 namespace {
-
-struct Disconnect {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
@@ -43,18 +40,18 @@ bool showOnEveryDesktop(quintptr windowId)
 {
     if (windowId == 0 || QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
-    int screenIndex = 0;
-    std::unique_ptr<xcb_connection_t, Disconnect> connection(xcb_connect(nullptr, &screenIndex));
-    xcb_connection_t* c = connection.get();
+    // Qt's own connection, so that these requests follow the ones that mapped
+    // the window instead of racing them.
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c || xcb_connection_has_error(c))
         return false;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenIndex && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem)
-        return false;
-    const xcb_window_t root = screens.data->root;
     const xcb_window_t window = xcb_window_t(windowId);
+    const auto tree = std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)>(
+        xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
+    if (!tree)
+        return false;
+    const xcb_window_t root = tree->root;
     constexpr uint32_t kAllDesktops = 0xFFFFFFFF;
     const xcb_atom_t desktop = atom(c, "_NET_WM_DESKTOP");
     const xcb_atom_t state = atom(c, "_NET_WM_STATE");

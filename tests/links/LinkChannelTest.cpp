@@ -155,9 +155,10 @@ TEST(LinkChannel, TakesOverFromADeadInstance)
     const QString path = sandbox.root() + QStringLiteral("/links.sock");
     // What a crashed instance leaves: its lock naming a finished process, and its socket file.
     QProcess gone;
-    gone.start(QStringLiteral("true"));
-    ASSERT_TRUE(gone.waitForFinished());
-    const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
+    gone.start(QStringLiteral("sleep"), {QStringLiteral("0.05")});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished()); // reaped: the pid names no process now
     Sandbox::writeFile(path + QStringLiteral(".lock"),
                        QByteArray::number(deadPid) + "\nCorvelle\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     Sandbox::writeFile(path, "stale");
