@@ -65,6 +65,7 @@ TEST(RealBrowserProfileApp, FirefoxProfileFromCreationToTrash)
 
     running->terminate();
     QTRY_VERIFY_WITH_TIMEOUT(!state.openProfiles().contains(QStringLiteral("Perso")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!state.runningClone(QStringLiteral("Perso")).has_value(), 20000);
     const auto folder = state.profileDirectory(QStringLiteral("Perso"));
     ASSERT_TRUE(folder);
     EXPECT_EQ(state.deleteProfile(QStringLiteral("Perso")), std::nullopt);

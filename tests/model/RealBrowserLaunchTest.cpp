@@ -66,8 +66,9 @@ TEST(RealBrowserLaunch, FirefoxShortcutIsSeenOpenWithItsOwnPidAndClearedWhenItSt
     state.stopOfficialApp(QStringLiteral("Work"));
     EXPECT_TRUE(state.officialRunningProfiles().isEmpty());
     // Firefox takes a moment to shut down; its exit notification clears the rest.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state.openProfiles().isEmpty(); }, kStopMs));
-    EXPECT_FALSE(platform::processIsAlive(pid));
+    // Firefox lets go of its lock a moment before its main process is gone.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.openProfiles().isEmpty() && !platform::processIsAlive(pid); },
+                                kStopMs));
     EXPECT_FALSE(state.instanceOuverte(QStringLiteral("Work")));
 }
 
