@@ -1,3 +1,4 @@
+#include "platform/CStringArray.h"
 #include "platform/Spawn.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
@@ -38,9 +39,9 @@ bool isUtf8Locale(const QByteArray& value)
 // Our environment, with the tools folder appended to PATH when it is not there
 // yet, and a UTF-8 character type: profile-app paths hold "–", which `ps` in
 // the launcher script prints as "?" in the C locale and then never matches.
-std::vector<QByteArray> childEnvironment()
+QList<QByteArray> childEnvironment()
 {
-    std::vector<QByteArray> entries;
+    QList<QByteArray> entries;
     const QByteArray tools = QFile::encodeName(toolsDirectory());
     bool sawPath = false;
     const QByteArray all = qgetenv("LC_ALL");
@@ -99,19 +100,11 @@ std::optional<QString> bundleExecutable(const QString& bundlePath, Error* error)
 std::optional<int> spawnDetached(const QString& executable, const QStringList& arguments, Error* error)
 {
     const QByteArray program = QFile::encodeName(executable);
-    std::vector<QByteArray> argStorage;
-    argStorage.push_back(program);
+    QList<QByteArray> argStorage{program};
     for (const QString& argument : arguments)
         argStorage.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& arg : argStorage)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<QByteArray> envStorage = childEnvironment();
-    std::vector<char*> envp;
-    for (QByteArray& entry : envStorage)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
+    CStringArray argv(std::move(argStorage));
+    CStringArray envp(childEnvironment());
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -1,3 +1,4 @@
+#include "platform/CStringArray.h"
 #include "platform/ToolProcess.h"
 
 #include <QFile>
@@ -73,14 +74,10 @@ ToolRun runTool(const QString& program, const QStringList& arguments)
         return run;
     }
 
-    std::vector<QByteArray> storage;
-    storage.push_back(QFile::encodeName(program));
+    QList<QByteArray> storage{QFile::encodeName(program)};
     for (const QString& argument : arguments)
         storage.push_back(argument.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& item : storage)
-        argv.push_back(item.data());
-    argv.push_back(nullptr);
+    CStringArray argv(std::move(storage));
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -100,7 +97,7 @@ ToolRun runTool(const QString& program, const QStringList& arguments)
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, storage.front().constData(), &actions, &attributes, argv.data(), environ);
+    const int spawned = ::posix_spawn(&pid, argv.first().constData(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     out.closeWrite();
