@@ -95,6 +95,15 @@ bool waitFor(const std::function<bool()>& condition)
     return QTest::qWaitFor(condition, 10000);
 }
 
+// The model prepares a profile app for every profile when it starts; a fake
+// one put in its place before that build ends would be replaced under the test.
+void replaceProfileAppOnceItIsPrepared(const AppState& state, const QString& clone, const QStringList& bakedArguments = {})
+{
+    ASSERT_TRUE(waitFor([&] { return state.generating().isEmpty(); }));
+    QDir(clone).removeRecursively();
+    makeFakeApp(clone, bakedArguments);
+}
+
 } // namespace
 
 TEST(RunningDetection, ProfileAppsAreRecognisedByTheirExactPathThroughNotifications)
@@ -104,10 +113,10 @@ TEST(RunningDetection, ProfileAppsAreRecognisedByTheirExactPathThroughNotificati
                        section(0, QStringLiteral("Work"), QStringLiteral("Profiles/w")) + section(1, QStringLiteral("Home"), QStringLiteral("Profiles/h")));
     const QString clone = QLRCloneBuilder::clonePathForAppLabel(QStringLiteral("Firefox"), QStringLiteral("Work"));
     const QString copy = world.sandbox.root() + QStringLiteral("/Elsewhere/") + QFileInfo(clone).fileName();
-    makeFakeApp(clone);
     makeFakeApp(copy);
     AppState state;
     ASSERT_EQ(state.profiles(), QStringList({QStringLiteral("Home"), QStringLiteral("Work")}));
+    replaceProfileAppOnceItIsPrepared(state, clone);
 
     QLR::launchCloneApp(copy);
     QLR::launchCloneApp(clone);
@@ -141,10 +150,11 @@ TEST(RunningDetection, UserDataDirProfilesAreOpenOnlyThroughOurOwnProcesses)
     for (const char* name : {"App", "Shortcut", "Outside"})
         QDir().mkpath(world.userData("brave", QString::fromLatin1(name)));
     const QString clone = QLRCloneBuilder::clonePathForAppLabel(QStringLiteral("Brave"), QStringLiteral("App"));
-    makeFakeApp(clone, {QStringLiteral("--user-data-dir=") + world.userData("brave", QStringLiteral("App"))});
     platform::UserDefaults::standard().setValue(QStringLiteral("lastFamily"), QStringLiteral("brave"));
     AppState state;
     ASSERT_EQ(state.profiles().size(), 3);
+    replaceProfileAppOnceItIsPrepared(state, clone,
+                                      {QStringLiteral("--user-data-dir=") + world.userData("brave", QStringLiteral("App"))});
 
     UserProcess outside({QStringLiteral("--user-data-dir=") + world.userData("brave", QStringLiteral("Outside"))});
     QLR::launchCloneApp(clone);
