@@ -119,6 +119,11 @@ void AppState::installObservers()
         if (weak)
             weak->refreshRunning();
     });
+    // A browser locks its profile folder a moment after its launch is announced.
+    connect(&workspace, &platform::Workspace::didSettleApplication, this, [weak](const platform::RunningApplication&) {
+        if (weak)
+            weak->refreshRunning();
+    });
     connect(&workspace, &platform::Workspace::applicationDidBecomeActive, this, [weak] {
         if (weak)
             weak->refreshClonesIfSourceUpdated();

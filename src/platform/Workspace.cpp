@@ -186,7 +186,18 @@ void Workspace::rescan()
     for (const RunningApplication& application : terminated)
         emit didTerminateApplication(application);
     for (const RunningApplication& application : launched)
-        emit didLaunchApplication(application);
+        announceLaunch(application);
+}
+
+void Workspace::announceLaunch(const RunningApplication& application)
+{
+    emit didLaunchApplication(application);
+    for (const int delay : {1000, 3000, 10000, 30000}) {
+        QTimer::singleShot(delay, this, [this, application] {
+            if (!application.isTerminated())
+                emit didSettleApplication(application);
+        });
+    }
 }
 
 void Workspace::setScanInterval(int milliseconds)
@@ -268,7 +279,7 @@ void Workspace::openApplication(const QString& bundlePath, const QStringList& ar
     QMetaObject::invokeMethod(
         this, [this, application, completion] {
             watchOpenedProcess(application.pid);
-            emit didLaunchApplication(application);
+            announceLaunch(application);
             if (completion)
                 completion(application, std::nullopt);
         },

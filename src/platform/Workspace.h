@@ -72,6 +72,11 @@ public:
 signals:
     void didLaunchApplication(const platform::RunningApplication& application);
     void didTerminateApplication(const platform::RunningApplication& application);
+    // Sent 1, 3, 10 and 30 seconds after an application's launch was announced,
+    // while it still runs. Here a launch is announced as soon as the process
+    // exists, before the application has finished starting: what it does
+    // then (a browser locking its profile folder) shows only to a later look.
+    void didSettleApplication(const platform::RunningApplication& application);
     void applicationDidBecomeActive();
 
 protected:
@@ -82,6 +87,7 @@ private:
     void ensureScanning();
     void watchOpenedProcess(int pid);
     void openedProcessExited(int pid);
+    void announceLaunch(const RunningApplication& application);
 
     struct Private;
     std::unique_ptr<Private> d;

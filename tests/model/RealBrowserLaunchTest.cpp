@@ -51,10 +51,9 @@ TEST(RealBrowserLaunch, FirefoxShortcutIsSeenOpenWithItsOwnPidAndClearedWhenItSt
     ASSERT_EQ(state.profiles(), QStringList({QStringLiteral("Work")}));
 
     state.launchOfficialApp(QStringLiteral("Work"));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        state.refreshRunning(); // the lock is taken a while after the launch notification
-        return state.openProfiles().contains(QStringLiteral("Work"));
-    }, kStartMs)) << "Firefox did not lock its profile";
+    // Firefox locks its profile a while after its launch is announced.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.openProfiles().contains(QStringLiteral("Work")); }, kStartMs))
+        << "Firefox did not lock its profile";
     EXPECT_EQ(state.officialRunningProfiles(), QSet<QString>({QStringLiteral("Work")}));
     const int pid = state.openProfiles().value(QStringLiteral("Work"));
     const auto process = platform::describeProcess(pid);

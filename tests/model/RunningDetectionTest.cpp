@@ -195,8 +195,11 @@ TEST(RunningDetection, GeckoProfilesAreOpenWhoeverHoldsTheirLock)
     AppState state;
     EXPECT_TRUE(state.openProfiles().isEmpty());
 
+    // Like a browser, it locks its profile well after its launch is announced:
+    // the look the workspace takes once it has settled finds it, no polling.
+    world.sandbox.setEnv("FAKE_ENGINE_LOCK_AFTER_MS", QStringLiteral("1500"));
     auto browser = std::make_unique<UserProcess>(QStringList{QStringLiteral("--profile"), world.firefoxDir + QStringLiteral("/Profiles/u")});
-    // Seen at the next application launch anywhere (this one), not by polling.
+    world.sandbox.unsetEnv("FAKE_ENGINE_LOCK_AFTER_MS");
     ASSERT_TRUE(waitFor([&] { return !state.openProfiles().isEmpty(); }));
     const int pid = browser->pid();
     EXPECT_EQ(state.openProfiles(), (QMap<QString, int>{{QStringLiteral("User"), pid}}));

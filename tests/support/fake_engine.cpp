@@ -10,6 +10,8 @@
 // (here: appends "handed-over-to=<pid>" to the log) and exits 0.
 // With FAKE_ENGINE_HELPER=1 it forks one helper process of the same program
 // (as a browser starts content processes), which ends with it.
+// With FAKE_ENGINE_LOCK_AFTER_MS=N it waits N ms before locking its profile,
+// as a browser does while it starts.
 // With FAKE_ENGINE_RETITLE=1 it rewrites its command line as one text with the
 // arguments joined by spaces, as Chromium does.
 #include <algorithm>
@@ -64,6 +66,8 @@ int main(int argc, char** argv)
         return 0;
 
     int fd = -1;
+    if (const char* wait = std::getenv("FAKE_ENGINE_LOCK_AFTER_MS"); wait && !profile.empty())
+        usleep(useconds_t(std::atoi(wait)) * 1000);
     if (!profile.empty()) {
         fd = open((profile + "/.parentlock").c_str(), O_RDWR | O_CREAT, 0644);
         if (fd >= 0) {
