@@ -1,5 +1,6 @@
 #include "platform/PropertyList.h"
 #include "platform/AtomicFile.h"
+#include "platform/BinaryPlistScan.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -193,6 +194,11 @@ std::optional<QVariant> parsePropertyList(const QByteArray& data, QString* error
     plist_t root = nullptr;
     const bool binary = plist_is_binary(data.constData(), uint32_t(data.size()));
     if (binary) {
+        if (binaryPlistHasStringWithNul(data)) {
+            if (error)
+                *error = QStringLiteral("malformed property list: a string holds a NUL character");
+            return std::nullopt;
+        }
         plist_from_bin(data.constData(), uint32_t(data.size()), &root);
     } else {
         if (!isWellFormedXml(data, error))

@@ -70,4 +70,19 @@ TEST(PropertyList, RejectsMalformedInputAndNeverWritesControlCharacters)
     ASSERT_TRUE(binary);
     EXPECT_EQ(binary->toMap().value(QStringLiteral("n")).toLongLong(), -3);
     EXPECT_EQ(binary->toMap().value(QStringLiteral("list")).toList().value(1).toDouble(), 2.5);
+
+    // A NUL inside a binary list's string or key (an Info.plist from anywhere)
+    // is refused; the library would abort the program on reading it.
+    const QByteArray clean = platform::serializePropertyList(
+        QVariantMap{{QStringLiteral("kQ"), QStringLiteral("Z\u00e9")}}, platform::PlistFormat::Binary);
+    ASSERT_TRUE(platform::parsePropertyList(clean));
+    for (const auto& [from, to] : {std::pair{QByteArray("\x00Z", 2), QByteArray("\x00\x00", 2)},
+                                   std::pair{QByteArray("kQ"), QByteArray("k\x00", 2)}}) {
+        QByteArray broken = clean;
+        ASSERT_TRUE(broken.contains(from));
+        broken.replace(from, to);
+        QString error;
+        EXPECT_FALSE(platform::parsePropertyList(broken, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("NUL"))) << error.toStdString();
+    }
 }
