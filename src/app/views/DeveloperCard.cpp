@@ -83,6 +83,7 @@ protected:
 QWidget* divider(QWidget* parent)
 {
     auto* holder = new QWidget(parent);
+    holder->setFixedHeight(1);
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(12, 0, 12, 0);
     auto* line = new QWidget(holder);
@@ -98,23 +99,18 @@ QWidget* divider(QWidget* parent)
 } // namespace
 
 DeveloperCard::DeveloperCard(LocaleStore& locale, QWidget* parent)
-    : QWidget(parent), m_locale(locale), m_progress(Spring{0.34, 0.82})
+    : WhiteReliefBox(14, Theme::purple(), false, parent), m_locale(locale), m_progress(Spring{0.34, 0.82})
 {
     setFixedWidth(260);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_box = new WhiteReliefBox(14, Theme::purple(), false, this);
-    outer->addWidget(m_box);
-
-    auto* column = new QVBoxLayout(m_box);
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* header = new CardHeader(m_box);
+    auto* header = new CardHeader(this);
     m_header = header;
     column->addWidget(header);
     connect(header, &QAbstractButton::clicked, this, &DeveloperCard::toggle);
 
-    m_details = new QWidget(m_box);
+    m_details = new QWidget(this);
     auto* detailsColumn = new QVBoxLayout(m_details);
     detailsColumn->setContentsMargins(0, 0, 0, 0);
     detailsColumn->setSpacing(0);
@@ -140,8 +136,6 @@ DeveloperCard::DeveloperCard(LocaleStore& locale, QWidget* parent)
     detailsColumn->addWidget(row);
     column->addWidget(m_details);
 
-    auto* fade = new QGraphicsOpacityEffect(m_details);
-    m_details->setGraphicsEffect(fade);
     connect(&m_progress, &SpringAnimation::changed, this, &DeveloperCard::applyProgress);
     applyProgress(0);
 
@@ -173,7 +167,19 @@ void DeveloperCard::applyProgress(double progress)
     // The row enters from the top edge: its height opens as it fades in.
     m_details->setVisible(shown > 0.001);
     m_details->setMaximumHeight(int(std::lround(shown * m_details->sizeHint().height())));
-    static_cast<QGraphicsOpacityEffect*>(m_details->graphicsEffect())->setOpacity(shown);
+    // The fade exists only while the row moves: an effect nested in the
+    // card's own shadow effect draws its content out of place at rest.
+    const bool moving = shown > 0.001 && shown < 0.999;
+    if (moving) {
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_details->graphicsEffect());
+        if (!fade) {
+            fade = new QGraphicsOpacityEffect(m_details);
+            m_details->setGraphicsEffect(fade);
+        }
+        fade->setOpacity(shown);
+    } else if (m_details->graphicsEffect()) {
+        m_details->setGraphicsEffect(nullptr);
+    }
     if (QWidget* window = this->window())
         window->adjustSize();
 }
