@@ -5,6 +5,7 @@
 #include "style/Modifiers.h"
 #include "style/Symbols.h"
 #include "style/Theme.h"
+#include "ui/ProfileAvatar.h"
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
@@ -59,27 +60,6 @@ private:
     double m_turn = 0;
 };
 
-// The round picture of the developer: the emoji on the colour.
-class DeveloperAvatar : public QWidget {
-public:
-    explicit DeveloperAvatar(QWidget* parent) : QWidget(parent) { setFixedSize(34, 34); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::tintGradient(kDeveloperColor, rect()));
-        p.drawEllipse(rect());
-        QFont emoji = Theme::font(17);
-        emoji.setFamilies({QStringLiteral("Noto Color Emoji")});
-        p.setFont(emoji);
-        p.setPen(Qt::white); // colour emoji need a pen to be drawn at all
-        p.drawText(rect(), Qt::AlignCenter, QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x92\xBB"));
-    }
-};
-
 QWidget* divider(QWidget* parent)
 {
     auto* holder = new QWidget(parent);
@@ -119,7 +99,8 @@ DeveloperCard::DeveloperCard(LocaleStore& locale, QWidget* parent)
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(14, 10, 14, 10);
     rowLayout->setSpacing(10);
-    rowLayout->addWidget(new DeveloperAvatar(row));
+    rowLayout->addWidget(new ProfileAvatar(std::nullopt, QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x92\xBB"),
+                                           kDeveloperColor, QString::fromUtf8(kDeveloperName), 34, row));
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
     auto* name = new QLabel(QString::fromUtf8(kDeveloperName), row);
