@@ -261,7 +261,7 @@ TEST(Updater, DownloadIsCheckedAgainstLengthAndSignatureBeforeItIsOffered)
         QByteArray signature;
         std::optional<UpdateFailure> failure;
     } cases[] = {
-        {"unsigned, right length", QStringLiteral("/Corvelle-2.0.deb"), payload.size(), {}, std::nullopt},
+        {"unsigned while the program has a key", QStringLiteral("/Corvelle-2.0.deb"), payload.size(), {}, UpdateFailure::badSignature},
         {"signed, right length", QStringLiteral("/Corvelle-2.0.deb"), payload.size(), sign(payload), std::nullopt},
         {"shorter than announced", QStringLiteral("/Corvelle-2.0.deb"), payload.size() + 1, {}, UpdateFailure::lengthMismatch},
         {"longer than announced", QStringLiteral("/longer.deb"), payload.size(), {}, UpdateFailure::lengthMismatch},
@@ -290,6 +290,10 @@ TEST(Updater, DownloadIsCheckedAgainstLengthAndSignatureBeforeItIsOffered)
     release.length = payload.size();
     release.edSignature = sign(payload);
     EXPECT_EQ(world.fetch(release).failure, UpdateFailure::badSignature) << "a signed item without a key to check it";
+    release.edSignature.clear();
+    const Updater::DownloadOutcome unsigned_ = world.fetch(release);
+    EXPECT_FALSE(unsigned_.failure) << "without a key, an unsigned item of the right length";
+    QFile::remove(unsigned_.filePath);
     EVP_PKEY_free(key);
 }
 

@@ -143,7 +143,9 @@ void Updater::downloadArrived(const AppcastItem& item, const QByteArray& publicK
     m_download = nullptr;
     if (!failure && data.size() != item.length)
         failure = UpdateFailure::lengthMismatch;
-    if (!failure && !item.edSignature.isEmpty() && !UpdateSignature::verify(data, item.edSignature, publicKey))
+    // Once the program has a key, every download must carry a signature by it.
+    const bool mustVerify = !item.edSignature.isEmpty() || !publicKey.isEmpty();
+    if (!failure && mustVerify && !UpdateSignature::verify(data, item.edSignature, publicKey))
         failure = UpdateFailure::badSignature;
 
     QString path;

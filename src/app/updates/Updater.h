@@ -30,8 +30,10 @@ public:
     struct Configuration {
         QUrl feedUrl;
         QString currentVersion;
-        // Base64 Ed25519 key that signed items must verify against; empty
-        // when the program has none (a signed item is then refused).
+        // Base64 Ed25519 key that downloads must verify against: with a key,
+        // an unsigned item is refused; without one, a signed item is refused
+        // (its signature cannot be checked) and an unsigned one is checked
+        // by its length only.
         QByteArray publicKey;
         std::chrono::milliseconds feedTimeout = kFeedTimeout;
     };
