@@ -8,6 +8,7 @@
 #include "style/CorvelleIcon.h"
 #include "style/Modifiers.h"
 #include "style/Theme.h"
+#include "ui/EmojiText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -99,6 +100,10 @@ AboutView::AboutView(LocaleStore& locale, const QVariantMap& bundleInfo, QWidget
     creditRow->addStretch(1);
     m_madeWith = textLabel(Theme::font(12, QFont::DemiBold, true), Theme::secondaryLabel(), this);
     m_madeWith->setWordWrap(false);
+    // The heart of the text is an emoji: the colour font stands in for the glyphs the text font lacks.
+    QFont madeWithFont = m_madeWith->font();
+    madeWithFont.setFamilies(madeWithFont.families() << EmojiText::font(12).family());
+    m_madeWith->setFont(madeWithFont);
     creditRow->addWidget(m_madeWith, 0, Qt::AlignVCenter);
     creditRow->addWidget(new CreditLink(QString::fromUtf8(DeveloperCard::kMakerName), [this] { openCreditLink(); }, this), 0,
                          Qt::AlignVCenter);
