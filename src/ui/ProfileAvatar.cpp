@@ -108,9 +108,8 @@ void ProfileAvatar::paint(QPainter& painter, const QRectF& circle, const Look& l
         if (!look.emoji.isEmpty()) {
             EmojiText::paint(painter, look.emoji, circle.center(), size * 0.5);
         } else if (const QString letter = initial(look.name); !letter.isEmpty()) {
-            painter.setFont(Theme::font(size * 0.42, QFont::Bold, true));
             painter.setPen(Qt::white);
-            painter.drawText(circle, Qt::AlignCenter, letter);
+            Theme::drawText(painter, circle, Qt::AlignCenter, letter, Theme::font(size * 0.42, QFont::Bold, true));
         }
     }
 

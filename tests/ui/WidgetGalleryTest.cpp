@@ -6,6 +6,7 @@
 #include "model/AppState.h"
 #include "style/AuroraBackground.h"
 #include "style/Theme.h"
+#include "ui/AvatarFactory.h"
 #include "ui/IconPickerSheet.h"
 #include "ui/NameEntrySheet.h"
 #include "ui/ProfileAvatar.h"
@@ -62,6 +63,23 @@ TEST(WidgetGallery, CardsAvatarsAndSheetsInEachLanguage)
     state.setColor(QColor(40, 160, 90), QStringLiteral("Banque"));
     state.setPhoto(photo(), QStringLiteral("Banque"));
     ASSERT_TRUE(world.runProfileApp(QStringLiteral("Work")));
+
+    // Illustrated avatars as the factory makes them (512) and as a profile shows them.
+    {
+        QImage strip(6 * 140, 280, QImage::Format_ARGB32_Premultiplied);
+        strip.fill(Theme::premiumBackground());
+        QPainter painter(&strip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (int i = 0; i < 6; ++i) {
+            const auto& [symbol, color] = IconPickerSheet::avatars()[i * 5];
+            const std::optional<QImage> square = AvatarFactory::image(symbol, color);
+            ASSERT_TRUE(square);
+            painter.drawImage(QRectF(i * 140 + 10, 10, 120, 120), *square);
+            painter.drawImage(QPointF(i * 140 + 10, 140), ProfileAvatar::render({square, QString(), color, symbol}, 96, 1.0));
+        }
+        painter.end();
+        EXPECT_TRUE(strip.save(galleryDir() + QStringLiteral("/avatar-factory.png")));
+    }
 
     const struct {
         Language language;
