@@ -35,6 +35,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr qreal kAvatarSize = 96;
+constexpr int kSpacing = 18;
+constexpr int kTightestSpacing = 6;
 
 // Said through the error alert when a chosen or dropped file holds no picture.
 const LString kNotAPicture{u"Ce fichier n’est pas une image."_s, u"This file is not an image."_s,
@@ -193,7 +195,7 @@ ProfileDetailPane::ProfileDetailPane(AppState& state, LocaleStore& locale, const
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(18);
+    column->setSpacing(kSpacing);
     column->addLayout(identity);
     column->addLayout(looks);
     column->addWidget(m_nicknameBox);
@@ -218,6 +220,33 @@ ProfileDetailPane::ProfileDetailPane(AppState& state, LocaleStore& locale, const
     connect(&m_state, &AppState::changed, this, &ProfileDetailPane::refresh);
     connect(&m_locale, &LocaleStore::languageChanged, this, &ProfileDetailPane::retranslate);
     retranslate();
+}
+
+void ProfileDetailPane::resizeEvent(QResizeEvent* event)
+{
+    GlossyCard::resizeEvent(event);
+    fitSpacing();
+}
+
+void ProfileDetailPane::fitSpacing()
+{
+    // The window has a fixed height: when every row is shown (photo, colour,
+    // folder and default-link rows) the rows move closer rather than overlap.
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    int gaps = -1;
+    for (int i = 0; i < column->count(); ++i) {
+        QLayoutItem* item = column->itemAt(i);
+        if (!item->widget() || !item->widget()->isHidden())
+            ++gaps;
+    }
+    const int spacing = column->spacing();
+    const int natural = column->minimumSize().height() + std::max(0, gaps) * (kSpacing - spacing);
+    const int excess = natural - height();
+    int wanted = kSpacing;
+    if (excess > 0 && gaps > 0)
+        wanted = std::max(kTightestSpacing, kSpacing - (excess + gaps - 1) / gaps);
+    if (wanted != spacing)
+        column->setSpacing(wanted);
 }
 
 bool ProfileDetailPane::dropTargeted() const { return m_dropZone->dropTargeted(); }
@@ -281,6 +310,7 @@ void ProfileDetailPane::refresh()
     m_noColorHint->setVisible(!color.has_value());
     refreshFolderRow();
     refreshDefaultLinkRow();
+    fitSpacing();
 }
 
 void ProfileDetailPane::refreshFolderRow()

@@ -65,11 +65,15 @@ public:
 signals:
     void renameRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refresh();
     void retranslate();
     void refreshFolderRow();
     void refreshDefaultLinkRow();
+    void fitSpacing();
 
     AppState& m_state;
     LocaleStore& m_locale;

@@ -46,14 +46,14 @@ ProfileList::ProfileList(AppState& state, LocaleStore& locale, QWidget* parent)
     m_cardsLayout->setContentsMargins(8, 6, 8, 6);
     m_cardsLayout->setSpacing(10);
     m_cardsLayout->addStretch();
-    m_cardsHost->setAutoFillBackground(false);
+    m_cardsHost->setObjectName(QStringLiteral("profileCards"));
     m_scroll->setWidget(m_cardsHost);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, #profileCards { background: transparent; }"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

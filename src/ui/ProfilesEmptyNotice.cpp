@@ -34,6 +34,8 @@ QPushButton* smallButton(QWidget* parent, bool prominent)
                          "QPushButton:focus { border: 2px solid %2; }")
               .arg(Theme::label().name(), Theme::blue().name());
     button->setStyleSheet(look);
+    // Never squeezed: the list column widens for them instead.
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
 

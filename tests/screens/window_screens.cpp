@@ -88,8 +88,8 @@ void geckoWorld(WindowWorld& world, Language language)
     world.start();
     dress(*world.state);
     world.settle();
-    world.state->setSelectedProfile(QStringLiteral("Travail"));
-    world.state->setDefaultLinkProfile(QStringLiteral("Travail"));
+    world.state->setSelectedProfile(QStringLiteral("Banque"));
+    world.state->setDefaultLinkProfile(QStringLiteral("Banque"));
     world.setRunningProfileApps({"Perso"});
 }
 
@@ -103,6 +103,10 @@ void renderLanguage(Language language)
         // Being prepared until the clone queue's answer comes back: draw before it does.
         world.state->warm(QStringLiteral("Banque"));
         save(windowPicture(world), QStringLiteral("window-gecko-") + code);
+        world.settle();
+        world.state->setSelectedProfile(QStringLiteral("Travail"));
+        world.view->settleForPicture();
+        QTest::qWait(400);
 
         world.view->footer()->launchControls()->infoButton()->click();
         QTest::qWait(100);
