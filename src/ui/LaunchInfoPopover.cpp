@@ -68,10 +68,12 @@ void LaunchInfoPopover::showAbove(QWidget* anchor)
     adjustSize();
     const QPoint anchorTop = anchor->mapToGlobal(QPoint(anchor->width() / 2, 0));
     QPoint topLeft(anchorTop.x() - width() / 2, anchorTop.y() - height() - 2);
-    if (const QScreen* screen = anchor->screen()) {
-        const QRect area = screen->availableGeometry();
-        topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - width())));
-    }
+    // Kept over the window (and on the screen), its arrow still on the button.
+    QRect area = anchor->window()->geometry();
+    if (const QScreen* screen = anchor->screen())
+        area = area.intersected(screen->availableGeometry());
+    if (area.isValid())
+        topLeft.setX(std::clamp(topLeft.x(), area.left() + 8, std::max(area.left() + 8, area.right() - 8 - width())));
     m_arrowX = anchorTop.x() - topLeft.x();
     applyMask();
     move(topLeft);

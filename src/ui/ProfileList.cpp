@@ -25,7 +25,6 @@ ProfileList::ProfileList(AppState& state, LocaleStore& locale, QWidget* parent)
     , m_cardsHost(new QWidget)
     , m_cardsLayout(new QVBoxLayout(m_cardsHost))
 {
-    setMinimumWidth(260);
 
     auto* icon = new QLabel(this);
     icon->setPixmap(Symbols::icon(QStringLiteral("person.2.fill"), Theme::purple(), 14).pixmap(14, 14));
@@ -75,6 +74,13 @@ void ProfileList::retranslate()
 {
     m_title->setText(m_locale.t(Tr::profiles));
     m_notice->refresh();
+}
+
+QSize ProfileList::minimumSizeHint() const
+{
+    // At least 260 wide, more when the notice's buttons need it.
+    const QSize fromLayout = QWidget::minimumSizeHint();
+    return QSize(std::max(260, fromLayout.width()), fromLayout.height());
 }
 
 ProfileCard* ProfileList::card(const QString& profile) const

@@ -24,6 +24,7 @@ public:
     QList<ProfileCard*> cards() const;
     ProfilesEmptyNotice* emptyNotice() const { return m_notice; }
     QLabel* title() const { return m_title; }
+    QSize minimumSizeHint() const override;
 
 signals:
     void launchRequested();
