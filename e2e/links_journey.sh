@@ -9,7 +9,8 @@
 #   xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- e2e/links_journey.sh BUILD_DIR OUT_DIR [LANGUAGE…]
 #
 # BUILD_DIR holds the corvelle program and its bin/ tools; screenshots and
-# logs go to OUT_DIR. Ends every process it started.
+# logs go to OUT_DIR. Ends every process it started. With JOURNEY_BENCH=N it
+# also times N links against the browser's own hand-off (bench/link_handoff.sh).
 set -euo pipefail
 
 BUILD=$(realpath "$1")
@@ -190,14 +191,20 @@ click_others() {
 }
 
 # The cost of routing: from the command that opens a link to the request of
-# the page, Corvelle's ways against the profile app's engine taking it directly.
-bench() { # label
+# the page. The anchor is the browser's own hand-off: the profile app's engine
+# run again with the profile's arguments and the link, as a second start of
+# the browser does; then Corvelle's light launcher (what the desktop entry
+# runs) and xdg-open (through the desktop's default-browser setting).
+bench() { # family label
   [ -n "${JOURNEY_BENCH:-}" ] || return 0
-  local clone="$CLONES/$1 – Perso.app"
+  local clone="$CLONES/$2 – Perso.app" own
+  case $1 in
+    firefox) own="'$clone/Contents/MacOS/firefox-esr' --profile '$SUPPORT/Firefox/Profiles/Perso' {url}" ;;
+    chromium) own="'$clone/Contents/MacOS/chromium-launcher' '--user-data-dir=$SUPPORT/Corvelle/UserData/chromium/Perso' {url}" ;;
+  esac
   python3 "$(dirname "$0")/../bench/link_overhead.py" "$PORT" "$REQUESTS" "${JOURNEY_BENCH}" \
-    "open-a=$BUILD/bin/open -a '$clone' {url}" \
+    "browser=$own" \
     "launcher=$BUILD/corvelle-link {url}" \
-    "corvelle=$BUILD/corvelle {url}" \
     "xdg-open=xdg-open {url}" | tee -a "$OUT/bench.txt" >&2
 }
 
@@ -221,7 +228,7 @@ journey() { # family label language
   wait_for 30 requested "/$family-$language-one" || fail "$label: the link did not reach the running profile app"
   log "xdg-open returned after $(( (t1 - t0) / 1000000 )) ms; delivered: $(grep "^/$family-$language-one " "$REQUESTS")"
   delivered_to "$family" Perso "/$family-$language-one" || fail "$label: the link reached another profile"
-  [ "$language" = "${LANGUAGES[0]}" ] && bench "$label"
+  [ "$language" = "${LANGUAGES[0]}" ] && bench "$family" "$label"
 
   # Two running: the panel asks; a click on the second row delivers there.
   "$BUILD/bin/open" -n -a "$CLONES/$label – Travail.app"

@@ -8,6 +8,7 @@
 #include "style/SurfaceEffect.h"
 #include "style/Symbols.h"
 #include "style/Theme.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/ProfileAvatar.h"
 
 #include <QApplication>
@@ -23,12 +24,12 @@ namespace {
 constexpr qreal kCornerRadius = 15;
 constexpr qreal kAvatarSize = 40;
 
-// Text on one line, cut with an ellipsis when the card is too narrow.
+// Text on one line, cut with an ellipsis when the card is too narrow, at
+// its exact (possibly fractional) size.
 class OneLineText : public QWidget {
 public:
-    OneLineText(const QFont& font, QWidget* parent) : QWidget(parent)
+    OneLineText(const QFont& font, QWidget* parent) : QWidget(parent), m_font(font)
     {
-        setFont(font);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     void setText(const QString& text)
@@ -40,18 +41,21 @@ public:
         update();
     }
     const QString& text() const { return m_text; }
-    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()}; }
-    QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
+    QSize sizeHint() const override { return {qCeil(Theme::textWidth(m_font, m_text)), minimumSizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, qCeil(Theme::lineHeight(m_font))}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setPen(Theme::label(Theme::isDark(this)));
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
+        Theme::drawText(painter, rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                        Theme::elidedText(m_font, m_text, Qt::ElideRight, width()), m_font);
     }
 
 private:
+    QFont m_font;
     QString m_text;
 };
 
@@ -93,6 +97,7 @@ ProfileCard::ProfileCard(AppState& state, LocaleStore& locale, const QString& pr
 {
     setObjectName(QStringLiteral("profileCard"));
     setFocusPolicy(Qt::StrongFocus);
+    KeyboardFocus::track(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Modifiers::pointingHandCursor(this);
 
@@ -227,22 +232,10 @@ void ProfileCard::keyPressEvent(QKeyEvent* event)
 void ProfileCard::paintEvent(QPaintEvent* event)
 {
     GlassCard::paintEvent(event);
-    if (!hasFocus())
+    if (!KeyboardFocus::shows(this))
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     Cards::strokeInside(painter, QRectF(rect()).adjusted(3, 3, -3, -3), kCornerRadius - 3, 2,
                         Theme::withAlpha(Theme::blue(), 0.6));
-}
-
-void ProfileCard::focusInEvent(QFocusEvent* event)
-{
-    GlassCard::focusInEvent(event);
-    update();
-}
-
-void ProfileCard::focusOutEvent(QFocusEvent* event)
-{
-    GlassCard::focusOutEvent(event);
-    update();
 }
