@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 
@@ -109,6 +110,11 @@ void ToolsFolder::restore(const QString& tool)
 void ToolsFolder::remove(const QString& tool)
 {
     QFile::remove(m_path + QLatin1Char('/') + tool);
+}
+
+bool eventually(const std::function<bool()>& condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
 }
 
 quint64 inodeOf(const QString& path)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <ostream>
 
 // Readable failure messages for QString values.
@@ -58,6 +59,10 @@ private:
 // The inode of the path (links not followed), 0 when there is nothing there:
 // the same number before and after means the file was neither replaced nor rebuilt.
 quint64 inodeOf(const QString& path);
+
+// Waits, handling events, until the condition holds; false when it still does
+// not after the timeout. Unlike Qt's QTRY_ macros, its result reaches the test.
+bool eventually(const std::function<bool()>& condition, int timeoutMs);
 
 // Every file under root (relative paths), links not followed.
 QStringList treeListing(const QString& root);

@@ -150,8 +150,8 @@ TEST(ProfileAppModel, SourceUpdatesRebuildIdleCloneAndWaitForRunningOnes)
     std::optional<platform::RunningApplication> runningB;
     platform::Workspace::shared().openApplication(clonePath("Brave", "B"), {},
         [&](std::optional<platform::RunningApplication> app, std::optional<Error>) { runningB = app; });
-    QTRY_VERIFY_WITH_TIMEOUT(runningB.has_value(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(state.runningClone(QStringLiteral("B")).has_value(), 5000);
+    ASSERT_TRUE(clonetest::eventually([&] { return runningB.has_value(); }, 5000));
+    ASSERT_TRUE(clonetest::eventually([&] { return state.runningClone(QStringLiteral("B")).has_value(); }, 5000));
 
     setVersion(world.source, QStringLiteral("2.0"));
     emit platform::Workspace::shared().applicationDidBecomeActive();
@@ -159,15 +159,18 @@ TEST(ProfileAppModel, SourceUpdatesRebuildIdleCloneAndWaitForRunningOnes)
     EXPECT_EQ(infoOf(clonePath("Brave", "A")).value(QStringLiteral("QLRSourceVersion")).toString(), QStringLiteral("2.0"));
     EXPECT_EQ(infoOf(clonePath("Brave", "B")).value(QStringLiteral("QLRSourceVersion")).toString(), QStringLiteral("1.0"))
         << "a running profile app is left alone";
-    EXPECT_NE(state.lastSourceVersions().value(QStringLiteral("brave")), QStringLiteral("Brave Browser 2.0"));
+    EXPECT_FALSE(state.lastSourceVersions().value(QStringLiteral("brave")).startsWith(QStringLiteral("Brave Browser 2.0 (")));
 
     // When it quits, the termination inside the clones folder brings it up to date.
     runningB->terminate();
-    QTRY_VERIFY_WITH_TIMEOUT(!state.runningClone(QStringLiteral("B")).has_value(), 5000);
+    ASSERT_TRUE(clonetest::eventually([&] { return !state.runningClone(QStringLiteral("B")).has_value(); }, 5000));
     settle(state);
-    QTRY_COMPARE_WITH_TIMEOUT(infoOf(clonePath("Brave", "B")).value(QStringLiteral("QLRSourceVersion")).toString(),
-                              QStringLiteral("2.0"), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(state.lastSourceVersions().value(QStringLiteral("brave")), QStringLiteral("Brave Browser 2.0"), 5000);
+    EXPECT_TRUE(clonetest::eventually([&] {
+        return infoOf(clonePath("Brave", "B")).value(QStringLiteral("QLRSourceVersion")).toString() == QStringLiteral("2.0");
+    }, 5000));
+    EXPECT_TRUE(clonetest::eventually([&] {
+        return state.lastSourceVersions().value(QStringLiteral("brave")).startsWith(QStringLiteral("Brave Browser 2.0 ("));
+    }, 5000));
 }
 
 TEST(ProfileAppModel, LaunchOpensTheProfileAppOrFallsBackToTheShortcut)
@@ -180,9 +183,9 @@ TEST(ProfileAppModel, LaunchOpensTheProfileAppOrFallsBackToTheShortcut)
     int calls = 0;
     state.launch(QStringLiteral("A"), QStringLiteral("fallback"), [&](bool ok) { opened = ok; ++calls; });
     EXPECT_TRUE(state.generating().contains(QStringLiteral("A")));
-    QTRY_VERIFY_WITH_TIMEOUT(opened.has_value(), 10000);
+    ASSERT_TRUE(clonetest::eventually([&] { return opened.has_value(); }, 10000));
     EXPECT_TRUE(*opened);
-    QTRY_VERIFY_WITH_TIMEOUT(state.runningClone(QStringLiteral("A")).has_value(), 5000);
+    ASSERT_TRUE(clonetest::eventually([&] { return state.runningClone(QStringLiteral("A")).has_value(); }, 5000));
     EXPECT_EQ(platform::UserDefaults::standard().string(QStringLiteral("lastProfile")), QStringLiteral("A"));
 
     // Already open: brought forward, no build.
@@ -192,7 +195,7 @@ TEST(ProfileAppModel, LaunchOpensTheProfileAppOrFallsBackToTheShortcut)
     EXPECT_EQ(opened, true);
     EXPECT_EQ(generating.count(), 0);
     state.runningClone(QStringLiteral("A"))->terminate();
-    QTRY_VERIFY_WITH_TIMEOUT(!state.runningClone(QStringLiteral("A")).has_value(), 5000);
+    ASSERT_TRUE(clonetest::eventually([&] { return !state.runningClone(QStringLiteral("A")).has_value(); }, 5000));
 
     // A build that fails (here its icon tool) from a source that still runs:
     // the caller's message, then the official application on the profile.
@@ -201,7 +204,7 @@ TEST(ProfileAppModel, LaunchOpensTheProfileAppOrFallsBackToTheShortcut)
     QLRProfileColors::setColor(QColor(Qt::red), family("brave").storageKey("A")); // the clone is out of date
     opened.reset();
     state.launch(QStringLiteral("A"), QStringLiteral("Colored launcher unavailable"), [&](bool ok) { opened = ok; ++calls; });
-    QTRY_VERIFY_WITH_TIMEOUT(opened.has_value(), 10000);
+    ASSERT_TRUE(clonetest::eventually([&] { return opened.has_value(); }, 10000));
     EXPECT_FALSE(*opened);
     EXPECT_EQ(state.errorMessage(), QStringLiteral("Colored launcher unavailable"));
     EXPECT_EQ(calls, 3);
@@ -211,7 +214,7 @@ TEST(ProfileAppModel, LaunchOpensTheProfileAppOrFallsBackToTheShortcut)
                 return true;
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(officialRuns(), 5000);
+    ASSERT_TRUE(clonetest::eventually([&] { return officialRuns(); }, 5000));
     for (const platform::RunningApplication& app : platform::Workspace::shared().runningApplications())
         if (app.bundlePath.startsWith(world.sandbox.root()))
             app.terminate();
@@ -244,7 +247,7 @@ TEST(ProfileAppModel, OnlyOneAccessAlertAtATime)
     QProcess engine;
     engine.start(fakeEngine(), {QStringLiteral("--profile"), folder});
     ASSERT_TRUE(engine.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QLR::lockHolderForProfileDirectory(folder) > 0, 5000);
+    ASSERT_TRUE(clonetest::eventually([&] { return QLR::lockHolderForProfileDirectory(folder) > 0; }, 5000));
     state.verifierChargement(QStringLiteral("a"), QStringLiteral("/nowhere/a.app"));
     QTest::qWait(500);
     EXPECT_EQ(alerts, 1);
@@ -278,8 +281,8 @@ TEST(ProfileAppModel, OrphanRemovalKeepsRunningClonesAndUnreadableFamilies)
     std::optional<platform::RunningApplication> app;
     platform::Workspace::shared().openApplication(running, {},
         [&](std::optional<platform::RunningApplication> a, std::optional<Error>) { app = a; });
-    QTRY_VERIFY_WITH_TIMEOUT(app.has_value(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(platform::Workspace::shared().runningApplication(app->pid).has_value(), 5000);
+    ASSERT_TRUE(clonetest::eventually([&] { return app.has_value(); }, 5000));
+    ASSERT_TRUE(clonetest::eventually([&] { return platform::Workspace::shared().runningApplication(app->pid).has_value(); }, 5000));
 
     {
         AppState state;
