@@ -6,7 +6,7 @@
 #   bench/run_all.sh [BUILD_DIR] [REPETITIONS]
 #
 # BUILD_DIR (default ./build-bench) is configured with the benchmarks on and
-# built first. Rows that need real browsers use the installed firefox-esr and
+# built first (Release when new; an existing build keeps its settings). Rows that need real browsers use the installed firefox-esr and
 # chromium; the link hand-off row runs the link journey under its own X
 # server and session bus (set SKIP_LINKS=1 to leave it out).
 set -euo pipefail
@@ -16,7 +16,11 @@ REPS=${2:-10}
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVELLE_BUILD_TESTS=OFF -DCORVELLE_BUILD_BENCH=ON >/dev/null
+if [ -f "$BUILD/CMakeCache.txt" ]; then # an existing build keeps its settings
+  cmake -S . -B "$BUILD" -DCORVELLE_BUILD_BENCH=ON >/dev/null
+else
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVELLE_BUILD_TESTS=OFF -DCORVELLE_BUILD_BENCH=ON >/dev/null
+fi
 cmake --build "$BUILD" --parallel 2 >/dev/null
 
 run_bench() { # executable json
