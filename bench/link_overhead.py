@@ -1,20 +1,30 @@
 #!/usr/bin/env python3
 """Time from a command that opens a link to the page request reaching a local
 server, for each of several ways to open it; prints the median of each way
-and, for every way after the first, its difference from and ratio to the
-first, the anchor (the browser's own hand-off: its engine run again with the
-profile's arguments and the link).
+and, for a way compared with an anchor, the difference of the medians, the
+median of the round-by-round differences (steadier on a loaded machine) and
+the ratio.
 
-    link_overhead.py PORT REQUEST_LOG ROUNDS NAME=COMMAND...
+    link_overhead.py PORT REQUEST_LOG ROUNDS WAY...
 
-Each COMMAND is a shell command with {url} where the link goes. The server
-writes one line per request, starting with the path. The ways are timed in
-turn within each round, so that a change of load hits them alike.
+A WAY is NAME=COMMAND, or NAME:ANCHOR=COMMAND to compare it with the way
+named ANCHOR (by default every way is compared with the first). COMMAND is a
+shell command with {url} where the link goes; a part before " ;; " is run
+untimed before each measurement (for instance to choose the desktop's default
+browser). The server writes one line per request, starting with the path.
+The ways are timed in turn within each round, so that a change of load hits
+them alike.
 """
 import shlex, statistics, subprocess, sys, time
 
 port, log_path, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
-ways = [arg.split('=', 1) for arg in sys.argv[4:]]
+ways = []
+for arg in sys.argv[4:]:
+    head, command = arg.split('=', 1)
+    name, _, anchor = head.partition(':')
+    prepare, _, timed = command.rpartition(' ;; ')
+    ways.append((name, anchor, prepare, timed))
+first = ways[0][0]
 
 
 def seen(path):
@@ -22,7 +32,9 @@ def seen(path):
         return any(line.startswith(path + ' ') for line in log)
 
 
-def measure(name, command, index):
+def measure(name, prepare, command, index):
+    if prepare:
+        subprocess.run(prepare, shell=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     path = '/bench-%s-%d-%d' % (name, index, time.monotonic_ns())
     url = 'http://127.0.0.1:%s%s' % (port, path)
     start = time.monotonic()
@@ -37,23 +49,25 @@ def measure(name, command, index):
     return elapsed
 
 
-results = {name: [] for name, _ in ways}
+results = {name: [None] * rounds for name, _, _, _ in ways}
 for index in range(rounds):
-    for name, command in ways:
-        value = measure(name, command, index)
-        if value is not None:
-            results[name].append(value)
+    for name, _, prepare, command in ways:
+        results[name][index] = measure(name, prepare, command, index)
         time.sleep(0.5)
 
-anchor = ways[0][0]
-base = statistics.median(results[anchor]) if results[anchor] else None
-for name, _ in ways:
-    values = results[name]
+for name, anchor, _, _ in ways:
+    values = [v for v in results[name] if v is not None]
     if not values:
-        print('%-12s no delivery' % name)
+        print('%-16s no delivery' % name)
         continue
     median = statistics.median(values)
-    extra = ''
-    if base is not None and name != anchor:
-        extra = '  %+.0f ms, x%.2f of %s' % (median - base, median / base, anchor)
-    print('%-12s median %6.0f ms  min %6.0f  max %6.0f  n=%d%s' % (name, median, min(values), max(values), len(values), extra))
+    line = '%-16s median %6.0f ms  min %6.0f  max %6.0f  n=%d' % (name, median, min(values), max(values), len(values))
+    anchor = anchor or (first if name != first else '')
+    if anchor:
+        base_values = [v for v in results[anchor] if v is not None]
+        paired = [v - b for v, b in zip(results[name], results[anchor]) if v is not None and b is not None]
+        if base_values and paired:
+            base = statistics.median(base_values)
+            line += '  vs %s: %+.0f ms (medians), %+.0f ms (median of round differences), x%.2f' % (
+                anchor, median - base, statistics.median(paired), median / base)
+    print(line)

@@ -93,7 +93,7 @@ CHROMIUM_VERSION=$(/usr/lib/chromium/chromium --version 2>/dev/null | awk '{prin
 make_bundle Chromium /usr/lib/chromium chromium chromium-launcher org.chromium.Chromium "$CHROMIUM_VERSION"
 SWITCHES="--no-first-run --disable-background-networking --disable-component-update --disable-sync --password-store=basic"
 [ "$(id -u)" -eq 0 ] && SWITCHES="--no-sandbox $SWITCHES"
-printf '#!/bin/sh\nexec "$(dirname "$0")/chromium" %s "$@"\n' "$SWITCHES" > "$CORVELLE_APPLICATIONS_DIR/Chromium.app/Contents/MacOS/chromium-launcher"
+printf '#!/bin/sh\nexec "$(dirname "$(readlink -f "$0")")/chromium" %s "$@"\n' "$SWITCHES" > "$CORVELLE_APPLICATIONS_DIR/Chromium.app/Contents/MacOS/chromium-launcher"
 chmod 755 "$CORVELLE_APPLICATIONS_DIR/Chromium.app/Contents/MacOS/chromium-launcher"
 
 # Profiles: two of Firefox (each announcing itself in its user agent) and two of Chromium.
@@ -153,7 +153,9 @@ start_corvelle() { # family language
   "$BUILD/corvelle-link" >> "$OUT/corvelle.log" 2>&1 &
   CORVELLE=$!
   PIDS+=($CORVELLE)
-  wait_for 20 test -S "$(ls "$XDG_RUNTIME_DIR"/corvelle-*.sock 2>/dev/null | head -1)" || fail "Corvelle did not start"
+  # Looked for at each try: a clean stop leaves no socket behind.
+  wait_for 20 sh -c 'for s in "$1"/corvelle-*.sock; do [ -S "$s" ] && exit 0; done; exit 1' - "$XDG_RUNTIME_DIR" \
+    || fail "Corvelle did not start"
 }
 stop_corvelle() { kill "$CORVELLE" 2>/dev/null || true; wait "$CORVELLE" 2>/dev/null || true; }
 
@@ -193,19 +195,27 @@ click_others() {
 # The cost of routing: from the command that opens a link to the request of
 # the page. The anchor is the browser's own hand-off: the profile app's engine
 # run again with the profile's arguments and the link, as a second start of
-# the browser does; then Corvelle's light launcher (what the desktop entry
-# runs) and xdg-open (through the desktop's default-browser setting).
+# the browser does. Against it, Corvelle's light launcher (what its desktop
+# entry runs); and xdg-open reaching Corvelle, against xdg-open reaching the
+# browser directly (the default browser switched untimed before each).
 bench() { # family label
   [ -n "${JOURNEY_BENCH:-}" ] || return 0
-  local clone="$CLONES/$2 – Perso.app" own
+  local clone="$CLONES/$2 – Perso.app" engine args
   case $1 in
-    firefox) own="'$clone/Contents/MacOS/firefox-esr' --profile '$SUPPORT/Firefox/Profiles/Perso' {url}" ;;
-    chromium) own="'$clone/Contents/MacOS/chromium-launcher' '--user-data-dir=$SUPPORT/Corvelle/UserData/chromium/Perso' {url}" ;;
+    firefox) engine="$clone/Contents/MacOS/firefox-esr" args="--profile '$SUPPORT/Firefox/Profiles/Perso'" ;;
+    chromium) engine="$clone/Contents/MacOS/chromium-launcher" args="'--user-data-dir=$SUPPORT/Corvelle/UserData/chromium/Perso'" ;;
   esac
+  local own="'$engine' $args"
+  # xdg-open takes the first word of Exec as the program, so it gets a path without spaces.
+  ln -sfn "$engine" "$ROOT/browser-itself"
+  printf '[Desktop Entry]\nType=Application\nName=Browser itself\nExec=%s %s %%u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n' \
+    "$ROOT/browser-itself" "$args" > "$HOME/.local/share/applications/browser-itself.desktop"
   python3 "$(dirname "$0")/../bench/link_overhead.py" "$PORT" "$REQUESTS" "${JOURNEY_BENCH}" \
-    "browser=$own" \
-    "launcher=$BUILD/corvelle-link {url}" \
-    "xdg-open=xdg-open {url}" | tee -a "$OUT/bench.txt" >&2
+    "browser=$own {url}" \
+    "launcher:browser=$BUILD/corvelle-link {url}" \
+    "xdg-browser=xdg-settings set default-web-browser browser-itself.desktop ;; xdg-open {url}" \
+    "xdg-corvelle:xdg-browser=xdg-settings set default-web-browser corvelle.desktop ;; xdg-open {url}" \
+    | tee -a "$OUT/bench.txt" >&2
 }
 
 journey() { # family label language

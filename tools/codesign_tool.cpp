@@ -3,7 +3,9 @@
 // A bundle (a folder with Contents/Info.plist) is sealed: the SHA-256 of every
 // file under Contents, and the target of every link, goes into
 // Contents/_CodeSignature/CodeResources with the identity and identifier. A
-// single file keeps its signature in extended attributes. --verify recomputes
+// single file keeps its signature in extended attributes, or, when the file
+// shares its data with other names (a hard link into another bundle), in a
+// file beside it, so that signing one name never marks the others. --verify recomputes
 // the seal and compares. Identities other than "-" (ad hoc) must be known to
 // the keychain, as with the real tool.
 #include "tools/Keychain.h"
@@ -12,6 +14,7 @@
 #include "platform/DirectoryEnumerator.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FileOperations.h"
+#include "platform/HardLinks.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
 
@@ -118,14 +121,44 @@ int signBundle(const QString& bundle, const SigningIdentity& identity, const QSt
     return 0;
 }
 
+QString sidecarPath(const QString& path)
+{
+    const QFileInfo info(path);
+    return platform::joinPath(info.absolutePath(), QStringLiteral(".") + info.fileName() + QStringLiteral(".codesign"));
+}
+
+// The stored hash of a signed single file, from its attributes or its sidecar.
+std::optional<QByteArray> storedFileHash(const QString& path)
+{
+    if (const auto stored = platform::extendedAttribute(path, kHashAttribute))
+        return stored;
+    const auto sidecar = platform::readPropertyListFile(sidecarPath(path));
+    if (!sidecar || sidecar->typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariant hash = sidecar->toMap().value(QStringLiteral("sha256"));
+    if (hash.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return hash.toString().toLatin1();
+}
+
 int signFile(const QString& path, const SigningIdentity& identity, const QString& identifier, bool force)
 {
-    if (!force && platform::extendedAttribute(path, kHashAttribute))
+    if (!force && storedFileHash(path))
         return fail(QStringLiteral("%1: is already signed").arg(path));
     const auto hash = sha256(path);
     if (!hash)
         return fail(QStringLiteral("%1: No such file or directory").arg(path));
     const QString name = identifier.isEmpty() ? QFileInfo(path).fileName() : identifier;
+    if (platform::hardLinkCount(path).value_or(1) > 1) {
+        const QVariantMap sidecar{{QStringLiteral("sha256"), QString::fromLatin1(hash->toHex())},
+                                  {QStringLiteral("identity"), identity.hash},
+                                  {QStringLiteral("identifier"), name}};
+        Error error;
+        if (!platform::replaceFile(sidecarPath(path), platform::serializePropertyList(sidecar), 0644, &error))
+            return fail(QStringLiteral("%1: cannot store the signature: %2").arg(path, error.message));
+        return 0;
+    }
+    platform::removeItem(sidecarPath(path));
     if (!platform::setExtendedAttribute(path, kHashAttribute, hash->toHex())
         || !platform::setExtendedAttribute(path, kIdentityAttribute, identity.hash.toUtf8())
         || !platform::setExtendedAttribute(path, kIdentifierAttribute, name.toUtf8()))
@@ -138,7 +171,7 @@ int verify(const QString& path)
     if (!platform::fileExists(path))
         return fail(QStringLiteral("%1: No such file or directory").arg(path));
     if (!isBundle(path)) {
-        const auto stored = platform::extendedAttribute(path, kHashAttribute);
+        const auto stored = storedFileHash(path);
         if (!stored)
             return fail(QStringLiteral("%1: code object is not signed at all").arg(path));
         const auto hash = sha256(path);

@@ -87,10 +87,15 @@ std::optional<QString> AppState::signatureSources(const AppFamily& family) const
     const QStringList names = appsInstallees(family);
     if (names.isEmpty())
         return std::nullopt;
-    QStringList parts;
-    for (const QString& name : names)
-        parts.append(name + QLatin1Char(' ') + versionApp(QLR::getFirefoxPath(name)).value_or(QStringLiteral("?")));
-    return parts.join(QStringLiteral(", "));
+    // Each application's name and version, and after them what each icon
+    // file looks like: a new source icon is an update the profile apps follow.
+    QStringList parts, icons;
+    for (const QString& name : names) {
+        const QString bundle = QLR::getFirefoxPath(name);
+        parts.append(name + QLatin1Char(' ') + versionApp(bundle).value_or(QStringLiteral("?")));
+        icons.append(QLRCloneBuilder::sourceIconStamp(bundle));
+    }
+    return parts.join(QStringLiteral(", ")) + QStringLiteral(" (") + icons.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 std::optional<QString> AppState::sourcePath(const AppFamily& family, const QString& profile) const
@@ -235,7 +240,8 @@ void AppState::refreshClonesIfSourceUpdated()
                 const std::optional<QString> cloneVersion = recordedVersion.typeId() == QMetaType::QString
                     ? std::optional<QString>(recordedVersion.toString()) : std::nullopt;
                 const bool stale = recordedPath.typeId() != QMetaType::QString || recordedPath.toString() != *source
-                    || cloneVersion != currentVersion;
+                    || cloneVersion != currentVersion
+                    || info->value(QStringLiteral("QLRSourceIcon")).toString() != QLRCloneBuilder::sourceIconStamp(*source);
                 if (stale)
                     allUpToDate = false;
             } else {
@@ -389,11 +395,20 @@ void AppState::cleanupOrphans()
     }
     if (!unreadable.isEmpty())
         keep.unite(clesDesClones(unreadable));
+    // The preparation that follows at start-up builds a profile app for every
+    // profile of the selected family: removing one of them here would only
+    // have it rebuilt, the same, a moment later.
+    if (m_selectedVersion)
+        for (const QString& name : m_profiles)
+            keep.insert(QLRCloneBuilder::identityKeyForAppLabel(m_selectedFamily.label, name));
 
     QSet<QString> runningPaths;
     for (const platform::RunningApplication& app : platform::Workspace::shared().runningApplications())
         if (!app.bundlePath.isEmpty())
             runningPaths.insert(app.bundlePath);
 
-    m_cloneQueue->async([keep, runningPaths] { QLRCloneBuilder::removeOrphanClonesKeepingKeys(keep, runningPaths); });
+    m_cloneQueue->async([keep, runningPaths] {
+        QLRCloneBuilder::removeStaleBuildLeftovers();
+        QLRCloneBuilder::removeOrphanClonesKeepingKeys(keep, runningPaths);
+    });
 }

@@ -4,11 +4,14 @@
 #include "platform/CopyOnWrite.h"
 #include "platform/DirectoryEnumerator.h"
 #include "platform/FileOperations.h"
+#include "platform/ItemSwap.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace {
@@ -76,17 +79,21 @@ struct BuildInputs {
     QString banner;
     QColor color;
     QString emoji;
-    std::optional<QImage> photo;
+    QString photoPath;
     QString photoStamp;
-    std::optional<QImage> badge;
+    QString badgePath;
     QString version;
     QString colorHex;
     QString exe;
     QString sourceBundleID;
+    QString sourceIconStamp;
     QString script;
+    QString identityKey;
     QString clonePath;
     QString launcherPath;
 };
+
+const QString kSealPath = QStringLiteral("Contents/_CodeSignature/CodeResources");
 
 bool isUpToDate(const BuildInputs& in)
 {
@@ -102,7 +109,12 @@ bool isUpToDate(const BuildInputs& in)
     if (!is("QLRSourceVersion", in.version) || !is("QLRColor", in.colorHex)
         || !is("QLREmoji", in.emoji, QString()) || !is("QLRBanner", in.banner, QString())
         || !is("QLRPhoto", in.photoStamp, QStringLiteral("none")) || !is("QLRSourcePath", in.sourceApp)
-        || !is("QLRBuilderVersion", QLRCloneBuilder::builderVersion()))
+        || !is("QLRBuilderVersion", QLRCloneBuilder::builderVersion()) || !is("QLRProfile", in.identityKey)
+        || !is("QLRSourceIcon", in.sourceIconStamp))
+        return false;
+    // The signature is the last thing a build writes: a clone without it was
+    // left half-built by an earlier version of the builder.
+    if (!platform::fileExists(platform::joinPath(in.clonePath, kSealPath)))
         return false;
     QFile launcher(in.launcherPath);
     return launcher.open(QIODevice::ReadOnly) && launcher.readAll() == in.script.toUtf8();
@@ -120,7 +132,8 @@ void applyInfoPlistEdits(QVariantMap& info, const BuildInputs& in)
     info.insert(QStringLiteral("QLRColor"), in.colorHex);
     info.insert(QStringLiteral("QLRSourcePath"), in.sourceApp);
     info.insert(QStringLiteral("QLRBuilderVersion"), QLRCloneBuilder::builderVersion());
-    info.insert(QStringLiteral("QLRProfile"), QLRCloneBuilder::identityKeyForAppLabel(in.label, in.profile));
+    info.insert(QStringLiteral("QLRProfile"), in.identityKey);
+    info.insert(QStringLiteral("QLRSourceIcon"), in.sourceIconStamp);
     info.insert(QStringLiteral("QLREmoji"), in.emoji);
     info.insert(QStringLiteral("QLRBanner"), in.banner);
     info.insert(QStringLiteral("QLRPhoto"), in.photoStamp);
@@ -163,6 +176,41 @@ QString iconFileName(const QVariantMap& info)
     return name;
 }
 
+QString iconStampOf(const QString& sourceApp, const QVariantMap& sourceInfo)
+{
+    const QFileInfo icon(platform::joinPath(sourceApp, QStringLiteral("Contents/Resources/") + iconFileName(sourceInfo)));
+    if (!icon.exists())
+        return QStringLiteral("none");
+    return QStringLiteral("%1:%2").arg(icon.lastModified().toMSecsSinceEpoch()).arg(icon.size());
+}
+
+// The folder, inside the clones folder, where this process assembles a clone
+// before moving it into place. A build that dies leaves it behind;
+// removeStaleBuildLeftovers() clears it at a later start.
+const QString kStagingPrefix = QStringLiteral(".corvelle-build-");
+
+QString stagingDirectory()
+{
+    return platform::joinPath(QLRCloneBuilder::clonesDirectory(),
+                              kStagingPrefix + QString::number(QCoreApplication::applicationPid()));
+}
+
+// Leftovers named prefix + pid in the folder whose process is gone.
+void removeLeftoversOfDeadProcesses(const QString& folder, const QString& prefix, const QString& suffix)
+{
+    const auto entries = platform::contentsOfDirectory(folder);
+    if (!entries)
+        return;
+    for (const QString& entry : *entries) {
+        if (!entry.startsWith(prefix) || !entry.endsWith(suffix))
+            continue;
+        bool number = false;
+        const qint64 pid = entry.mid(prefix.size(), entry.size() - prefix.size() - suffix.size()).toLongLong(&number);
+        if (number && pid != QCoreApplication::applicationPid() && !platform::processExists(pid))
+            platform::removeItem(platform::joinPath(folder, entry));
+    }
+}
+
 } // namespace
 
 Error QLRCloneBuilder::errorWithMessage(const QString& message)
@@ -194,7 +242,8 @@ std::optional<QString> QLRCloneBuilder::cloneForSourceApp(const QString& sourceA
     };
     auto failWithMessage = [&](const QString& message) { return failWith(errorWithMessage(message)); };
 
-    // 1. Inputs.
+    // 1. Inputs. Pictures are only decoded when a build needs them: the reuse
+    // test looks at the photo's date alone.
     BuildInputs in;
     in.sourceApp = sourceApp;
     in.label = appLabel.isEmpty() ? QStringLiteral("Firefox") : appLabel;
@@ -202,10 +251,10 @@ std::optional<QString> QLRCloneBuilder::cloneForSourceApp(const QString& sourceA
     in.banner = storable(bannerLabel && !bannerLabel->isEmpty() ? *bannerLabel : profile);
     in.color = color;
     in.emoji = storable(emoji);
-    in.badge = loadImage(badgePath);
+    in.badgePath = badgePath;
     in.photoStamp = QStringLiteral("none");
     if (!photoPath.isEmpty() && platform::fileExists(photoPath)) {
-        in.photo = loadImage(photoPath);
+        in.photoPath = photoPath;
         if (const auto seconds = platform::modificationTime(photoPath))
             in.photoStamp = QString::asprintf("%.0f", *seconds);
     }
@@ -228,7 +277,9 @@ std::optional<QString> QLRCloneBuilder::cloneForSourceApp(const QString& sourceA
     const QString exe = stringValue(source, QStringLiteral("CFBundleExecutable")).value_or(QString());
     in.exe = exe.isEmpty() ? QStringLiteral("firefox") : exe;
     in.sourceBundleID = stringValue(source, QStringLiteral("CFBundleIdentifier")).value_or(QString());
+    in.sourceIconStamp = iconStampOf(sourceApp, source);
     in.script = launcherScriptForSourceApp(sourceApp, in.version, in.exe, profile, launchArgs);
+    in.identityKey = storable(identityKeyForAppLabel(in.label, profile));
     in.clonePath = clonePathForAppLabel(in.label, profile);
     in.launcherPath = platform::joinPath(in.clonePath, QStringLiteral("Contents/MacOS/") + launcherName());
 
@@ -236,58 +287,92 @@ std::optional<QString> QLRCloneBuilder::cloneForSourceApp(const QString& sourceA
     if (isUpToDate(in))
         return in.clonePath;
 
-    // 7–8. A fresh copy of the source bundle, sharing its blocks where the file system can.
-    platform::removeItem(in.clonePath);
-    if (!QDir().mkpath(clonesDirectory()))
-        return failWith(Error::make(QStringLiteral("NSCocoaErrorDomain"),
-                                    QStringLiteral("Impossible de créer le dossier « %1 ».").arg(clonesDirectory())));
-    if (!platform::cloneItem(sourceApp, in.clonePath)) {
+    // 7. The clone is assembled beside its place and moved there as the last
+    // step, so that the clone path holds a finished clone or nothing: a build
+    // that fails or is killed half-way never leaves a clone that looks
+    // finished. A failed rebuild also takes the old clone away.
+    const QString staging = stagingDirectory();
+    const QString built = platform::joinPath(staging, QFileInfo(in.clonePath).fileName());
+    auto abandon = [&](const Error& failure) {
+        platform::removeItem(staging);
+        platform::removeItem(in.clonePath);
+        return failWith(failure);
+    };
+    auto abandonWithMessage = [&](const QString& message) { return abandon(errorWithMessage(message)); };
+    platform::removeItem(staging);
+    if (!QDir().mkpath(staging))
+        return abandon(Error::make(QStringLiteral("NSCocoaErrorDomain"),
+                                   QStringLiteral("Impossible de créer le dossier « %1 ».").arg(clonesDirectory())));
+
+    // 8. A fresh copy of the source bundle, sharing its blocks where the file system can.
+    if (!platform::cloneItem(sourceApp, built)) {
         Error copyError;
-        if (!platform::copyItem(sourceApp, in.clonePath, &copyError))
-            return failWith(copyError);
+        if (!platform::copyItemSharingFiles(sourceApp, built, &copyError))
+            return abandon(copyError);
     }
 
     // 9. The real executable must be in the copy (a name with a path in it is not).
-    const QString exePath = platform::joinPath(in.clonePath, QStringLiteral("Contents/MacOS/") + in.exe);
-    if (!isPlainFileName(in.exe) || !platform::isExecutableFile(exePath)) {
-        platform::removeItem(in.clonePath);
-        return failWithMessage(QStringLiteral("Exécutable « %1 » introuvable dans le clone").arg(in.exe));
-    }
+    const QString exePath = platform::joinPath(built, QStringLiteral("Contents/MacOS/") + in.exe);
+    if (!isPlainFileName(in.exe) || !platform::isExecutableFile(exePath))
+        return abandonWithMessage(QStringLiteral("Exécutable « %1 » introuvable dans le clone").arg(in.exe));
 
     // 10–11. Identity and keys.
-    const QString infoPath = platform::joinPath(in.clonePath, QStringLiteral("Contents/Info.plist"));
+    const QString infoPath = platform::joinPath(built, QStringLiteral("Contents/Info.plist"));
     auto info = readDictionary(infoPath);
     if (!info)
-        return failWithMessage(QStringLiteral("Info.plist du clone illisible"));
+        return abandonWithMessage(QStringLiteral("Info.plist du clone illisible"));
     applyInfoPlistEdits(*info, in);
-    if (!platform::isPlacedInside(infoPath, in.clonePath)
+    if (!platform::isPlacedInside(infoPath, built)
         || !platform::replaceFile(infoPath, platform::serializePropertyList(*info)))
-        return failWithMessage(QStringLiteral("Écriture de l'Info.plist du clone impossible"));
+        return abandonWithMessage(QStringLiteral("Écriture de l'Info.plist du clone impossible"));
 
     // 12–13. Names shown by the system, and the updater turned off.
-    removeLocalizedNames(in.clonePath);
-    writePolicies(in.clonePath);
+    removeLocalizedNames(built);
+    writePolicies(built);
 
     // 14. The launcher as main executable.
+    const QString launcherPath = platform::joinPath(built, QStringLiteral("Contents/MacOS/") + launcherName());
     Error launcherError = errorWithMessage(QStringLiteral("Écriture du lanceur du clone impossible"));
-    if (!platform::isPlacedInside(in.launcherPath, in.clonePath))
-        return failWith(launcherError);
-    if (!platform::replaceFile(in.launcherPath, in.script.toUtf8(), 0644, &launcherError))
-        return failWith(launcherError);
-    platform::setPermissions(in.launcherPath, 0755);
+    if (!platform::isPlacedInside(launcherPath, built))
+        return abandon(launcherError);
+    if (!platform::replaceFile(launcherPath, in.script.toUtf8(), 0644, &launcherError))
+        return abandon(launcherError);
+    platform::setPermissions(launcherPath, 0755);
 
-    // 15. The tinted icon.
-    const QString iconPath = platform::joinPath(in.clonePath, QStringLiteral("Contents/Resources/") + iconFileName(*info));
-    if (!platform::isPlacedInside(iconPath, in.clonePath))
-        return failWithMessage(QStringLiteral("Icône illisible : %1").arg(iconPath));
+    // 15. The tinted icon (a source without one still gets the drawn tile).
+    const QString iconPath = platform::joinPath(built, QStringLiteral("Contents/Resources/") + iconFileName(*info));
+    if (!platform::isPlacedInside(iconPath, built))
+        return abandonWithMessage(QStringLiteral("Icône illisible : %1").arg(iconPath));
+    QDir().mkpath(QFileInfo(iconPath).absolutePath());
     Error iconError;
-    if (!tintIconAtPath(iconPath, color, in.banner, in.emoji, in.photo, in.badge, &iconError))
-        return failWith(iconError);
+    if (!tintIconAtPath(iconPath, color, in.banner, in.emoji, loadImage(in.photoPath), loadImage(in.badgePath),
+                        &iconError))
+        return abandon(iconError);
 
-    // 16–17. A fresh signature, and the bundle dated now.
+    // 16. A fresh signature.
     Error signError;
-    if (!codesignClonePath(in.clonePath, in.exe, in.sourceBundleID, &signError))
-        return failWith(signError);
+    if (!codesignClonePath(built, in.exe, in.sourceBundleID, &signError))
+        return abandon(signError);
+
+    // 17. Into place, dated now.
+    Error placeError;
+    if (!platform::moveIntoPlace(built, in.clonePath, &placeError))
+        return abandon(placeError);
+    platform::removeItem(staging);
     platform::touchModificationTime(in.clonePath);
     return in.clonePath;
+}
+
+QString QLRCloneBuilder::sourceIconStamp(const QString& sourceApp)
+{
+    return iconStampOf(sourceApp,
+                       readDictionary(platform::joinPath(sourceApp, QStringLiteral("Contents/Info.plist")))
+                           .value_or(QVariantMap()));
+}
+
+void QLRCloneBuilder::removeStaleBuildLeftovers()
+{
+    removeLeftoversOfDeadProcesses(clonesDirectory(), kStagingPrefix, QString());
+    removeLeftoversOfDeadProcesses(platform::temporaryDirectory(), QStringLiteral("qlr-icon-"),
+                                   QStringLiteral(".iconset"));
 }

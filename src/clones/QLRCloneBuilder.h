@@ -29,6 +29,10 @@ public:
     // Removes every clone whose identity key is not kept, sparing running ones
     // and bundles without a readable key (not made by us). Runs on the clone queue.
     static void removeOrphanClonesKeepingKeys(const QSet<QString>& keep, const QSet<QString>& runningPaths);
+    // Removes what builds of processes that died half-way left behind: their
+    // staging folders in the clones folder and their temporary iconsets.
+    // Runs on the clone queue at start-up.
+    static void removeStaleBuildLeftovers();
     // The bundle-identifier suffix of a profile: lower-cased, then every UTF-16
     // code unit outside a-z and 0-9 replaced by "-".
     static QString profileSlug(const QString& profile);
@@ -43,6 +47,9 @@ public:
                                                     const QString& badgePath, const QString& launchArgs,
                                                     Error* error = nullptr);
     static Error errorWithMessage(const QString& message);
+    // What a clone records of its source's icon file (date and size, or
+    // "none"): a changed source icon makes the clone out of date.
+    static QString sourceIconStamp(const QString& sourceApp);
 
     // The launcher script: the same inputs always give the same bytes.
     static QString launcherScriptForSourceApp(const QString& sourceApp, const std::optional<QString>& version,
@@ -50,6 +57,8 @@ public:
                                               const QString& launchArgs);
 
     // The Dock icon: replaces the icon file with the tinted set of every size.
+    // A missing or unreadable icon file gives the tile without the source's
+    // picture (and a log line), never a failure.
     static bool tintIconAtPath(const QString& iconPath, const QColor& color, const QString& label,
                                const QString& emoji, const std::optional<QImage>& photo,
                                const std::optional<QImage>& badge, Error* error = nullptr);

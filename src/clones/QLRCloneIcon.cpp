@@ -1,7 +1,8 @@
 #include "clones/IconPng.h"
 #include "clones/QLRCloneBuilder.h"
-#include "platform/AtomicFile.h"
+#include "platform/ContainedFiles.h"
 #include "platform/FileOperations.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/ToolProcess.h"
 
@@ -13,10 +14,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBoundaryFinder>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <memory>
 #include <vector>
 
 // Geometry is given as fractions of the icon's edge c, measured from the
@@ -170,6 +173,20 @@ std::optional<QImage> loadIcon(const QString& path)
     return best;
 }
 
+// One thread, kept for the life of the program, for the largest bitmap: text
+// drawing keeps its font caches per thread, so a fresh thread for each build
+// would pay for them every time.
+QThreadPool& renderThread()
+{
+    static QThreadPool* pool = [] {
+        auto* threads = new QThreadPool; // never destroyed: it may still run when statics go
+        threads->setMaxThreadCount(1);
+        threads->setExpiryTimeout(-1);
+        return threads;
+    }();
+    return *pool;
+}
+
 } // namespace
 
 QImage QLRCloneBuilder::tintedRepFromImage(const QImage& image, int size, const QColor& color,
@@ -227,7 +244,12 @@ QImage QLRCloneBuilder::tintedRepFromImage(const QImage& image, int size, const 
         const QRectF banner = flipY(c, 0.06 * c, 0.05 * c, 0.88 * c, 0.24 * c);
         QPainterPath bannerPath;
         bannerPath.addRoundedRect(banner, 0.3 * 0.24 * c, 0.3 * 0.24 * c);
+        // The banner's corners reach past the tile's rounded ones: clipped to
+        // the tile, or they show as dark specks beside it.
+        painter.save();
+        painter.setClipPath(tilePath);
         painter.fillPath(bannerPath, QColor::fromRgbF(0, 0, 0, 0.62f));
+        painter.restore();
         const QFont font = systemFont(0.14 * c, true);
         const QFontMetricsF metrics(font);
         const qreal width = 0.76 * c, h = metrics.height();
@@ -249,11 +271,12 @@ bool QLRCloneBuilder::tintIconAtPath(const QString& iconPath, const QColor& colo
                                      const QString& emoji, const std::optional<QImage>& photo,
                                      const std::optional<QImage>& badge, Error* error)
 {
-    const auto icon = loadIcon(iconPath);
-    if (!icon) {
-        setError(error, errorWithMessage(QStringLiteral("Icône illisible : %1").arg(iconPath)));
-        return false;
-    }
+    // Without the source's picture the tile still tells the profile apart
+    // (colour, emoji or initial, banner, badge); only the badge-less corner
+    // stays empty.
+    const QImage icon = loadIcon(iconPath).value_or(QImage());
+    if (icon.isNull())
+        platform::log(QStringLiteral("icône source illisible, tuile dessinée sans elle : %1").arg(iconPath));
     const QString iconset = iconsetDirectory();
     platform::removeItem(iconset);
     if (!QDir().mkpath(iconset)) {
@@ -273,16 +296,22 @@ bool QLRCloneBuilder::tintIconAtPath(const QString& iconPath, const QColor& colo
         bitmaps.push_back({name + QStringLiteral("@2x.png"), 2 * base, {}});
     }
     auto render = [&](Bitmap& bitmap) {
-        bitmap.png = encodeIconPng(tintedRepFromImage(*icon, bitmap.size, color, label, emoji, photo, badge));
+        bitmap.png = encodeIconPng(tintedRepFromImage(icon, bitmap.size, color, label, emoji, photo, badge));
     };
-    // The 1024-pixel bitmap is more work than the nine others together: it
-    // gets a thread of its own (painting into images works on any thread).
-    auto largest = std::async(std::launch::async, [&] { render(bitmaps.back()); });
+    // The 1024-pixel bitmap is about as much work as the nine others
+    // together: it is drawn and encoded on the render thread meanwhile.
+    auto largest = std::make_shared<std::promise<void>>();
+    std::future<void> largestDone = largest->get_future();
+    renderThread().start([&, largest] {
+        render(bitmaps.back());
+        largest->set_value();
+    });
     std::for_each(bitmaps.begin(), bitmaps.end() - 1, render);
-    largest.wait();
-    // A file that cannot be written is left out; iconutil judges the set.
+    largestDone.wait();
+    // The iconset lives for one tool run: written without syncing. A file
+    // that cannot be written is left out; iconutil judges the set.
     for (const Bitmap& bitmap : bitmaps)
-        platform::writeFileAtomically(platform::joinPath(iconset, bitmap.name), bitmap.png);
+        platform::replaceFile(platform::joinPath(iconset, bitmap.name), bitmap.png);
 
     const platform::ToolRun run = platform::runTool(
         platform::toolPath(QStringLiteral("iconutil")),

@@ -2,8 +2,10 @@
 #include "platform/DirectoryEnumerator.h"
 #include "platform/Paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 QString QLRCloneBuilder::clonesDirectory()
 {
@@ -37,9 +39,34 @@ QString QLRCloneBuilder::sanitizeFileName(const QString& name)
     return clean;
 }
 
+namespace {
+
+// " ~" and eight lower-case hexadecimal digits at the end of a name.
+bool endsLikeADiscriminator(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral(" ~[0-9a-f]{8}$"));
+    return pattern.match(name).hasMatch();
+}
+
+// The profile's part of the file name. Sanitising maps several names to one
+// ("a/b", "a:b" and "a-b" all give "a-b"), and two profiles must never share
+// one profile app: a name that sanitising changes gets a discriminator made
+// from the name itself. So does a name that already ends like one, which
+// keeps the two forms apart.
+QString fileNamePart(const QString& profile)
+{
+    const QString clean = QLRCloneBuilder::sanitizeFileName(profile);
+    if (clean == profile && !endsLikeADiscriminator(profile))
+        return clean;
+    const QByteArray digest = QCryptographicHash::hash(profile.toUtf8(), QCryptographicHash::Sha256);
+    return clean + QStringLiteral(" ~") + QString::fromLatin1(digest.left(4).toHex());
+}
+
+} // namespace
+
 QString QLRCloneBuilder::clonePathForAppLabel(const QString& label, const QString& profile)
 {
-    const QString fileName = QStringLiteral("%1 \u2013 %2.app").arg(sanitizeFileName(label), sanitizeFileName(profile));
+    const QString fileName = QStringLiteral("%1 \u2013 %2.app").arg(sanitizeFileName(label), fileNamePart(profile));
     return platform::joinPath(clonesDirectory(), fileName);
 }
 

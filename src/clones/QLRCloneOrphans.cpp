@@ -3,6 +3,8 @@
 #include "platform/FileOperations.h"
 #include "platform/PropertyList.h"
 
+#include <QFileInfo>
+
 void QLRCloneBuilder::removeOrphanClonesKeepingKeys(const QSet<QString>& keep, const QSet<QString>& runningPaths)
 {
     const QString folder = clonesDirectory();
@@ -21,7 +23,14 @@ void QLRCloneBuilder::removeOrphanClonesKeepingKeys(const QSet<QString>& keep, c
         const QVariant key = info->toMap().value(QStringLiteral("QLRProfile"));
         if (key.typeId() != QMetaType::QString)
             continue;
-        if (!keep.contains(key.toString()))
+        // A kept key lying under another name than its own is a leftover of
+        // an earlier naming: the profile's clone is the one at its own path.
+        const QString profileKey = key.toString();
+        const QString label = profileKey.section(QLatin1Char('\t'), 0, 0);
+        const QString profile = profileKey.mid(label.size() + 1);
+        const bool ownPath = profileKey.contains(QLatin1Char('\t'))
+            && QFileInfo(clonePathForAppLabel(label, profile)).fileName() == entry;
+        if (!keep.contains(profileKey) || !ownPath)
             platform::removeItem(path);
     }
 }

@@ -13,13 +13,16 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-enum class Mode { Clone, Copy };
+// Clone: every file a reflink, or failure. Share: a reflink, else a hard
+// link, else a copy, file by file. Copy: every file copied.
+enum class Mode { Clone, Share, Copy };
 
 struct Failure {
     int code = 0;
@@ -86,8 +89,47 @@ bool copyBytes(int in, int out, off_t size)
     }
 }
 
+bool hasExtendedAttributes(int fd)
+{
+    return ::flistxattr(fd, nullptr, 0) != 0; // attributes, or an answer we cannot trust
+}
+
+bool transferFile(const QByteArray& from, const QByteArray& to, const struct stat& st, Mode mode, Failure* failure);
+
+// A reflink where the file system can share blocks; else a hard link, unless
+// the file carries extended attributes (clearing them in the copy would
+// clear them in the original too); else a copy.
+bool shareFile(const QByteArray& from, const QByteArray& to, const struct stat& st, Failure* failure)
+{
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in < 0)
+        return fail(failure, from);
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (out < 0) {
+        const int code = errno;
+        ::close(in);
+        return fail(failure, to, code);
+    }
+    if (::ioctl(out, FICLONE, in) == 0) {
+        const bool ok = ::fchmod(out, st.st_mode & 07777) == 0;
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
+        ::close(in);
+        return (::close(out) == 0 && ok) || fail(failure, to);
+    }
+    const bool linkable = !hasExtendedAttributes(in);
+    ::close(out);
+    ::close(in);
+    ::unlink(to.constData());
+    if (linkable && ::link(from.constData(), to.constData()) == 0)
+        return true;
+    return transferFile(from, to, st, Mode::Copy, failure);
+}
+
 bool transferFile(const QByteArray& from, const QByteArray& to, const struct stat& st, Mode mode, Failure* failure)
 {
+    if (mode == Mode::Share)
+        return shareFile(from, to, st, failure);
     const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (in < 0)
         return fail(failure, from);
@@ -230,6 +272,17 @@ bool copyItem(const QString& source, const QString& destination, Error* error)
     const QByteArray to = QFile::encodeName(destination);
     Failure failure;
     if (checkDestination(from, to, &failure) && transfer(from, to, Mode::Copy, &failure))
+        return true;
+    setError(error, failureError(failure, source));
+    return false;
+}
+
+bool copyItemSharingFiles(const QString& source, const QString& destination, Error* error)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(destination);
+    Failure failure;
+    if (checkDestination(from, to, &failure) && transfer(from, to, Mode::Share, &failure))
         return true;
     setError(error, failureError(failure, source));
     return false;

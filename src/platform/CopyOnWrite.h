@@ -16,4 +16,11 @@ bool cloneItem(const QString& source, const QString& destination, Error* error =
 // already copied stays, as a partial copy.
 bool copyItem(const QString& source, const QString& destination, Error* error = nullptr);
 
+// Like copyItem, but each regular file shares what the file system lets it
+// share: its blocks (a reflink), else the file itself (a hard link, for files
+// without extended attributes), else nothing (a copy). Whoever writes into
+// the result must replace files (write aside, then rename) rather than write
+// into them, or the write would reach the source.
+bool copyItemSharingFiles(const QString& source, const QString& destination, Error* error = nullptr);
+
 } // namespace platform

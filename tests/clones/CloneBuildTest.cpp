@@ -3,6 +3,7 @@
 #include "platform/ExtendedAttributes.h"
 #include "platform/PropertyList.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -197,6 +198,11 @@ TEST_F(CloneBuild, EveryInputChangeRebuildsAndIdenticalInputsReuse)
              f.open(QIODevice::Append);
              f.write("\n");
          }},
+        {"source icon replaced", [&](Inputs& i) {
+             Sandbox::writeFile(i.source + QStringLiteral("/Contents/Resources/firefox.icns"),
+                                icnsWith({solidImage(128, Qt::red), solidImage(32, Qt::red)}));
+         }},
+        {"source icon removed", [&](Inputs& i) { QFile::remove(i.source + QStringLiteral("/Contents/Resources/firefox.icns")); }},
         {"key of another type", [&](Inputs&) {
              QVariantMap info = readInfoPlist(clone);
              info.insert(QStringLiteral("QLRColor"), 336699);
@@ -277,7 +283,7 @@ TEST_F(CloneBuild, SourceBundleVariations)
     EXPECT_EQ(readInfoPlist(*path).value(QStringLiteral("QLRProfile")).toString(), QStringLiteral("Firefox\tWork"));
 }
 
-TEST_F(CloneBuild, FailuresGiveTheirMessageAndLeaveTheStatedClone)
+TEST_F(CloneBuild, FailuresGiveTheirMessageAndNeverLeaveAHalfBuiltClone)
 {
     ASSERT_TRUE(build(in));
     const QByteArray builtPlist = Sandbox::readFile(clone + QStringLiteral("/Contents/Info.plist"));
@@ -319,24 +325,32 @@ TEST_F(CloneBuild, FailuresGiveTheirMessageAndLeaveTheStatedClone)
         QDir(noExe.path).removeRecursively();
     }
 
-    // Icon step: the clone stays, keys and launcher written, icon untinted,
-    // and the next build with the same inputs returns it as it is.
-    QFile::remove(app.path + QStringLiteral("/Contents/Resources/firefox.icns"));
-    in.banner = QStringLiteral("Icon");
-    expectFailure(in, QStringLiteral("Icône illisible : ") + clone + QStringLiteral("/Contents/Resources/firefox.icns"),
-                  "icon");
-    EXPECT_EQ(readInfoPlist(clone).value(QStringLiteral("QLRBuilderVersion")).toString(), QStringLiteral("19"));
-    EXPECT_TRUE(QFile::exists(clone + QStringLiteral("/Contents/MacOS/corvelle-launch")));
-    EXPECT_TRUE(build(in));
-    Sandbox::writeFile(app.path + QStringLiteral("/Contents/Resources/firefox.icns"), icnsWith({solidImage(64, Qt::blue)}));
-
-    // Signing step: the clone stays, written but not sealed.
+    // A build that fails after the copy (icon tool, signature) leaves no
+    // clone at all, and the next build makes a finished one: a half-built
+    // clone is never taken for an up-to-date one.
     ToolsFolder tools(sandbox);
-    tools.script(QStringLiteral("codesign"), "echo 'bad identity' >&2; exit 1");
-    in.emoji.clear();
-    expectFailure(in, QStringLiteral("codesign a échoué : bad identity\n"), "signing");
-    EXPECT_EQ(readInfoPlist(clone).value(QStringLiteral("QLREmoji")).toString(), QString());
-    EXPECT_FALSE(QFile::exists(clone + QStringLiteral("/Contents/_CodeSignature/CodeResources")));
+    const struct {
+        const char* tool;
+        QByteArray script;
+        QString message;
+    } lateFailures[] = {
+        {"iconutil", "exit 1", QStringLiteral("iconutil a échoué")},
+        {"codesign", "echo 'bad identity' >&2; exit 1", QStringLiteral("codesign a échoué : bad identity\n")},
+    };
+    for (const auto& late : lateFailures) {
+        in.banner = QString::fromLatin1(late.tool);
+        tools.script(QString::fromLatin1(late.tool), late.script);
+        expectFailure(in, late.message, late.tool);
+        EXPECT_FALSE(QFile::exists(clone)) << late.tool;
+        tools.restore(QString::fromLatin1(late.tool));
+        ASSERT_TRUE(build(in)) << late.tool;
+        EXPECT_EQ(QProcess::execute(binaryDir() + QStringLiteral("/bin/codesign"), {QStringLiteral("--verify"), clone}), 0)
+            << late.tool;
+        EXPECT_EQ(QImageReader(clone + QStringLiteral("/Contents/Resources/firefox.icns")).imageCount(), 10) << late.tool;
+    }
+    EXPECT_EQ(QDir(QLRCloneBuilder::clonesDirectory()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(clone).fileName()})
+        << "nothing of the failed builds stays beside the clones";
 
     // A clones folder that cannot be made: the file manager's error.
     sandbox.setEnv("QLR_CLONES_DIR", app.path + QStringLiteral("/Contents/Info.plist/clones"));
@@ -444,4 +458,96 @@ TEST_F(CloneBuild, LinksInTheSourceNeverLeadAWriteOutside)
     EXPECT_FALSE(build(in, &error));
     EXPECT_TRUE(error.message.startsWith(QStringLiteral("Icône illisible"))) << qPrintable(error.message);
     EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(CloneBuild, SourceWithoutIconGetsTheDrawnTileAndALogLine)
+{
+    QFile::remove(app.path + QStringLiteral("/Contents/Resources/firefox.icns"));
+    for (const char* iconFile : {"missing", "truncated"}) {
+        if (QLatin1String(iconFile) == QLatin1String("truncated"))
+            Sandbox::writeFile(app.path + QStringLiteral("/Contents/Resources/firefox.icns"),
+                               icnsWith({solidImage(128, Qt::blue)}).left(40));
+        in.banner = QString::fromLatin1(iconFile);
+        testing::internal::CaptureStderr();
+        Error error;
+        const auto path = build(in, &error);
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(path) << iconFile << ": " << qPrintable(error.message);
+        EXPECT_NE(log.find("[Corvelle] icône source illisible"), std::string::npos) << iconFile << ": " << log;
+        QImageReader reader(*path + QStringLiteral("/Contents/Resources/firefox.icns"));
+        EXPECT_EQ(reader.imageCount(), 10) << iconFile;
+        QImage largest;
+        for (int i = 0; i < reader.imageCount(); ++i) {
+            reader.jumpToImage(i);
+            const QImage image = reader.read();
+            if (image.width() > largest.width())
+                largest = image;
+        }
+        ASSERT_EQ(largest.width(), 1024) << iconFile;
+        // The tile in the profile colour at the top, the dark banner at the bottom.
+        const QColor top = largest.pixelColor(512, 100);
+        EXPECT_LE(std::abs(top.red() - in.color.red()) + std::abs(top.green() - in.color.green())
+                      + std::abs(top.blue() - in.color.blue()), 12)
+            << iconFile;
+        EXPECT_LT(qGray(largest.pixel(150, 880)), 40) << iconFile;
+        EXPECT_EQ(QProcess::execute(binaryDir() + QStringLiteral("/bin/codesign"), {QStringLiteral("--verify"), *path}), 0);
+    }
+}
+
+TEST_F(CloneBuild, SharedFilesOfTheSourceAreNeverWrittenThrough)
+{
+    // On one file system without block sharing, the clone's files are the
+    // source's own (hard links), except those the build must change.
+    const QString attributed = app.path + QStringLiteral("/Contents/Resources/tagged.dat");
+    Sandbox::writeFile(attributed, "tagged");
+    const bool attributes = platform::setExtendedAttribute(attributed, QStringLiteral("user.origin"), "source");
+    auto state = [&] {
+        QStringList files;
+        for (const QString& f : treeListing(app.path)) {
+            const QString path = app.path + QLatin1Char('/') + f;
+            files << f + QLatin1Char('=') + QString::fromLatin1(QCryptographicHash::hash(Sandbox::readFile(path), QCryptographicHash::Sha256).toHex())
+                    + QLatin1Char(' ') + platform::extendedAttributeNames(path).value_or(QStringList()).join(QLatin1Char(','));
+        }
+        return files;
+    };
+    const QStringList before = state();
+    const auto inode = [](const QString& path) { return inodeOf(path); };
+
+    Error error;
+    const auto path = build(in, &error);
+    ASSERT_TRUE(path) << qPrintable(error.message);
+    EXPECT_EQ(inode(*path + QStringLiteral("/Contents/MacOS/firefox")), inode(app.path + QStringLiteral("/Contents/MacOS/firefox")))
+        << "the engine is shared, not copied";
+    EXPECT_NE(inode(*path + QStringLiteral("/Contents/Info.plist")), inode(app.path + QStringLiteral("/Contents/Info.plist")));
+    if (attributes)
+        EXPECT_NE(inode(*path + QStringLiteral("/Contents/Resources/tagged.dat")), inode(attributed))
+            << "a file with attributes is copied: clearing them must not reach the source";
+    EXPECT_EQ(state(), before) << "signing, clearing attributes and rewriting left the source as it was";
+    EXPECT_EQ(QProcess::execute(binaryDir() + QStringLiteral("/bin/codesign"),
+                                {QStringLiteral("--verify"), *path + QStringLiteral("/Contents/MacOS/firefox")}),
+              0);
+    EXPECT_EQ(QProcess::execute(binaryDir() + QStringLiteral("/bin/codesign"), {QStringLiteral("--verify"), *path}), 0);
+}
+
+TEST_F(CloneBuild, LeftoversOfDeadBuildsAreClearedAtStart)
+{
+    sandbox.setEnv("TMPDIR", sandbox.root() + QStringLiteral("/tmp"));
+    QProcess gone;
+    gone.start(QStringLiteral("/bin/true"));
+    gone.waitForFinished();
+    const QString dead = QString::number(gone.processId() ? gone.processId() : 999999);
+    const QString dir = QLRCloneBuilder::clonesDirectory();
+    const QString tmp = sandbox.root() + QStringLiteral("/tmp");
+    const QStringList leftovers = {dir + QStringLiteral("/.corvelle-build-") + dead + QStringLiteral("/Firefox \u2013 Work.app/Contents"),
+                                   tmp + QStringLiteral("/qlr-icon-") + dead + QStringLiteral(".iconset")};
+    const QStringList alive = {dir + QStringLiteral("/.corvelle-build-1/Firefox \u2013 Work.app/Contents"),
+                               tmp + QStringLiteral("/qlr-icon-1.iconset"), tmp + QStringLiteral("/qlr-icon-x.iconset"),
+                               dir + QStringLiteral("/.corvelle-build-notes")};
+    for (const QString& path : leftovers + alive)
+        QDir().mkpath(path);
+    QLRCloneBuilder::removeStaleBuildLeftovers();
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/.corvelle-build-") + dead));
+    EXPECT_FALSE(QFile::exists(leftovers[1]));
+    for (const QString& path : alive)
+        EXPECT_TRUE(QFile::exists(path)) << qPrintable(path) << ": a running process's, or not ours";
 }

@@ -3,7 +3,10 @@
 #include "platform/PropertyList.h"
 
 #include <QBuffer>
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 
@@ -98,9 +101,26 @@ void ToolsFolder::script(const QString& tool, const QByteArray& body)
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 }
 
+void ToolsFolder::restore(const QString& tool)
+{
+    QFile::remove(m_path + QLatin1Char('/') + tool);
+    QFile::link(binaryDir() + QStringLiteral("/corvelle-tool"), m_path + QLatin1Char('/') + tool);
+}
+
 void ToolsFolder::remove(const QString& tool)
 {
     QFile::remove(m_path + QLatin1Char('/') + tool);
+}
+
+bool eventually(const std::function<bool()>& condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+quint64 inodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
 }
 
 QStringList treeListing(const QString& root)

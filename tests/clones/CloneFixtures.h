@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <ostream>
 
 // Readable failure messages for QString values.
@@ -48,10 +49,20 @@ public:
     // Replaces the tool by a /bin/sh script with this body.
     void script(const QString& tool, const QByteArray& body);
     void remove(const QString& tool);
+    // Puts the stand-in back.
+    void restore(const QString& tool);
 
 private:
     QString m_path;
 };
+
+// The inode of the path (links not followed), 0 when there is nothing there:
+// the same number before and after means the file was neither replaced nor rebuilt.
+quint64 inodeOf(const QString& path);
+
+// Waits, handling events, until the condition holds; false when it still does
+// not after the timeout. Unlike Qt's QTRY_ macros, its result reaches the test.
+bool eventually(const std::function<bool()>& condition, int timeoutMs);
 
 // Every file under root (relative paths), links not followed.
 QStringList treeListing(const QString& root);

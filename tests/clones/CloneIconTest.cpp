@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace clonetest;
 
 namespace {
@@ -92,6 +94,33 @@ TEST(CloneIcon, LargeSizesShowEveryLayerAtItsPlace)
     // Without a badge the source application's own icon sits in the corner.
     const QImage noBadge = render(512, QStringLiteral("Work"), QString(), std::nullopt, std::nullopt);
     EXPECT_TRUE(near(at(noBadge, 0.795, 0.205), kBlue, 4));
+}
+
+TEST(CloneIcon, BannerStaysInsideTheTilesRoundedCorners)
+{
+    // Bottom corners, where the banner meets the tile's rounding: every pixel
+    // clearly outside the rounded tile stays transparent.
+    const int c = 1024;
+    const QImage icon = render(c, QStringLiteral("Work"));
+    const double inset = 0.04 * c, radius = 0.225 * c, margin = 2;
+    int outside = 0, marked = 0;
+    for (int y = int(0.7 * c); y < c; ++y)
+        for (int x = 0; x < c; ++x) {
+            if (x > 0.3 * c && x < 0.7 * c)
+                continue;
+            const double cx = x < c / 2 ? inset + radius : c - inset - radius, cy = c - inset - radius;
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            const bool beyondCorner = (x < inset + radius || x > c - inset - radius) && y > cy
+                && std::sqrt(dx * dx + dy * dy) > radius + margin;
+            const bool beyondEdge = x < inset - margin || x > c - inset + margin || y > c - inset + margin;
+            if (!beyondCorner && !beyondEdge)
+                continue;
+            ++outside;
+            if (icon.pixelColor(x, y).alpha() != 0)
+                ++marked;
+        }
+    EXPECT_GT(outside, 1000);
+    EXPECT_EQ(marked, 0) << "pixels drawn outside the tile's rounded bottom corners";
 }
 
 TEST(CloneIcon, SmallSizesShowOnlyTheGradientTile)
@@ -183,7 +212,7 @@ TEST_F(CloneIconFile, WritesAnIcnsThatQtAndIcns2pngReadBack)
         EXPECT_TRUE(out.contains(QStringLiteral("'%1'").arg(QLatin1String(type)))) << type;
 }
 
-TEST_F(CloneIconFile, FailuresKeepTheOriginalIcon)
+TEST_F(CloneIconFile, ToolFailureKeepsTheOriginalIconAndUnreadableIconsAreDrawnWithout)
 {
     const QByteArray original = Sandbox::readFile(icon);
     ToolsFolder tools(sandbox);
@@ -194,15 +223,17 @@ TEST_F(CloneIconFile, FailuresKeepTheOriginalIcon)
     EXPECT_EQ(error.message, QStringLiteral("iconutil a échoué"));
     EXPECT_EQ(Sandbox::readFile(icon), original);
     EXPECT_FALSE(QDir(QLRCloneBuilder::iconsetDirectory()).exists());
+    tools.restore(QStringLiteral("iconutil"));
 
-    for (const QByteArray& content : {QByteArray("not an image"), QByteArray()}) {
-        Sandbox::writeFile(icon, content);
-        EXPECT_FALSE(tint(&error));
-        EXPECT_EQ(error.message, QStringLiteral("Icône illisible : ") + icon);
+    // An icon that cannot be read still gives the full set, drawn without it.
+    for (const QByteArray& content : {QByteArray("not an image"), QByteArray(), QByteArray("none")}) {
+        if (content == "none")
+            QFile::remove(icon);
+        else
+            Sandbox::writeFile(icon, content);
+        EXPECT_TRUE(tint(&error)) << content.constData() << ": " << qPrintable(error.message);
+        EXPECT_EQ(QImageReader(icon).imageCount(), 10) << content.constData();
     }
-    QFile::remove(icon);
-    EXPECT_FALSE(tint(&error));
-    EXPECT_EQ(error.message, QStringLiteral("Icône illisible : ") + icon);
 }
 
 TEST(IconutilTool, RefusesIconsetsItCannotPack)

@@ -3,14 +3,18 @@
 #include "support/Sandbox.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <gtest/gtest.h>
 
 TEST(CloneNaming, FileNameIsSanitisedWhileTheIdentityKeyKeepsTheName)
 {
     Sandbox sandbox;
     EXPECT_EQ(QLRCloneBuilder::clonesDirectory(), sandbox.home() + QStringLiteral("/Applications/Corvelle"));
-    EXPECT_EQ(QLRCloneBuilder::clonePathForAppLabel(QStringLiteral("Firefox"), QStringLiteral("a/b:c")),
+    EXPECT_EQ(QLRCloneBuilder::clonePathForAppLabel(QStringLiteral("Firefox"), QStringLiteral("a-b-c")),
               sandbox.home() + QStringLiteral("/Applications/Corvelle/Firefox \u2013 a-b-c.app"));
+    EXPECT_TRUE(QLRCloneBuilder::clonePathForAppLabel(QStringLiteral("Firefox"), QStringLiteral("a/b:c"))
+                    .startsWith(sandbox.home() + QStringLiteral("/Applications/Corvelle/Firefox \u2013 a-b-c ~")));
     EXPECT_EQ(QLRCloneBuilder::identityKeyForAppLabel(QStringLiteral("Firefox"), QStringLiteral("a/b:c")),
               QStringLiteral("Firefox\ta/b:c"));
     // Only "/" and ":" change; quotes, newlines, accents and emoji stay.
@@ -83,4 +87,33 @@ TEST(CloneNaming, LegacyFolderMigration)
         if (c.tessaly && c.quillmere)
             EXPECT_TRUE(QFile::exists(apps + QStringLiteral("Quillmere/marker-Quillmere"))) << c.what;
     }
+}
+
+using namespace clonetest;
+
+TEST(CloneNaming, NamesThatSanitiseAlikeGetProfileAppsOfTheirOwn)
+{
+    Sandbox sandbox;
+    const QString slashed = QLRCloneBuilder::clonePathForAppLabel(QStringLiteral("Firefox"), QStringLiteral("a/b"));
+    const QString lookalike = QFileInfo(slashed).completeBaseName().section(QStringLiteral("\u2013 "), 1);
+    const QStringList names = {QStringLiteral("a/b"), QStringLiteral("a:b"), QStringLiteral("a-b"), lookalike,
+                               QStringLiteral("a/b ~0123abcd")};
+    QSet<QString> paths;
+    for (const QString& name : names) {
+        const QString path = QLRCloneBuilder::clonePathForAppLabel(QStringLiteral("Firefox"), name);
+        EXPECT_EQ(QLRCloneBuilder::clonePathForAppLabel(QStringLiteral("Firefox"), name), path) << "stable";
+        paths.insert(path);
+    }
+    EXPECT_EQ(paths.size(), names.size());
+
+    // Built one after the other, each keeps its own profile app.
+    const SourceApp app = makeSourceApp(sandbox, QStringLiteral("Firefox"));
+    for (const QString& name : names)
+        ASSERT_TRUE(QLRCloneBuilder::cloneForSourceApp(app.path, QStringLiteral("Firefox"), name, std::nullopt, Qt::red,
+                                                       QString(), QString(), QString(), QString()));
+    for (const QString& name : names)
+        EXPECT_EQ(readInfoPlist(QLRCloneBuilder::clonePathForAppLabel(QStringLiteral("Firefox"), name))
+                      .value(QStringLiteral("QLRProfile"))
+                      .toString(),
+                  QStringLiteral("Firefox\t") + name);
 }

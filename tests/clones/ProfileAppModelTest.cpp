@@ -1,5 +1,7 @@
+#include "clones/CloneFixtures.h"
 #include "clones/QLRCloneBuilder.h"
 #include "model/AppState.h"
+#include "model/QLR.h"
 #include "model/QLRProfileColors.h"
 #include "platform/PropertyList.h"
 #include "platform/SerialQueue.h"
@@ -7,8 +9,11 @@
 #include "platform/Workspace.h"
 #include "support/Sandbox.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -145,8 +150,8 @@ TEST(ProfileAppModel, SourceUpdatesRebuildIdleCloneAndWaitForRunningOnes)
     std::optional<platform::RunningApplication> runningB;
     platform::Workspace::shared().openApplication(clonePath("Brave", "B"), {},
         [&](std::optional<platform::RunningApplication> app, std::optional<Error>) { runningB = app; });
-    QTRY_VERIFY_WITH_TIMEOUT(runningB.has_value(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(state.runningClone(QStringLiteral("B")).has_value(), 5000);
+    ASSERT_TRUE(clonetest::eventually([&] { return runningB.has_value(); }, 5000));
+    ASSERT_TRUE(clonetest::eventually([&] { return state.runningClone(QStringLiteral("B")).has_value(); }, 5000));
 
     setVersion(world.source, QStringLiteral("2.0"));
     emit platform::Workspace::shared().applicationDidBecomeActive();
@@ -154,15 +159,18 @@ TEST(ProfileAppModel, SourceUpdatesRebuildIdleCloneAndWaitForRunningOnes)
     EXPECT_EQ(infoOf(clonePath("Brave", "A")).value(QStringLiteral("QLRSourceVersion")).toString(), QStringLiteral("2.0"));
     EXPECT_EQ(infoOf(clonePath("Brave", "B")).value(QStringLiteral("QLRSourceVersion")).toString(), QStringLiteral("1.0"))
         << "a running profile app is left alone";
-    EXPECT_NE(state.lastSourceVersions().value(QStringLiteral("brave")), QStringLiteral("Brave Browser 2.0"));
+    EXPECT_FALSE(state.lastSourceVersions().value(QStringLiteral("brave")).startsWith(QStringLiteral("Brave Browser 2.0 (")));
 
     // When it quits, the termination inside the clones folder brings it up to date.
     runningB->terminate();
-    QTRY_VERIFY_WITH_TIMEOUT(!state.runningClone(QStringLiteral("B")).has_value(), 5000);
+    ASSERT_TRUE(clonetest::eventually([&] { return !state.runningClone(QStringLiteral("B")).has_value(); }, 5000));
     settle(state);
-    QTRY_COMPARE_WITH_TIMEOUT(infoOf(clonePath("Brave", "B")).value(QStringLiteral("QLRSourceVersion")).toString(),
-                              QStringLiteral("2.0"), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(state.lastSourceVersions().value(QStringLiteral("brave")), QStringLiteral("Brave Browser 2.0"), 5000);
+    EXPECT_TRUE(clonetest::eventually([&] {
+        return infoOf(clonePath("Brave", "B")).value(QStringLiteral("QLRSourceVersion")).toString() == QStringLiteral("2.0");
+    }, 5000));
+    EXPECT_TRUE(clonetest::eventually([&] {
+        return state.lastSourceVersions().value(QStringLiteral("brave")).startsWith(QStringLiteral("Brave Browser 2.0 ("));
+    }, 5000));
 }
 
 TEST(ProfileAppModel, LaunchOpensTheProfileAppOrFallsBackToTheShortcut)
@@ -175,9 +183,9 @@ TEST(ProfileAppModel, LaunchOpensTheProfileAppOrFallsBackToTheShortcut)
     int calls = 0;
     state.launch(QStringLiteral("A"), QStringLiteral("fallback"), [&](bool ok) { opened = ok; ++calls; });
     EXPECT_TRUE(state.generating().contains(QStringLiteral("A")));
-    QTRY_VERIFY_WITH_TIMEOUT(opened.has_value(), 10000);
+    ASSERT_TRUE(clonetest::eventually([&] { return opened.has_value(); }, 10000));
     EXPECT_TRUE(*opened);
-    QTRY_VERIFY_WITH_TIMEOUT(state.runningClone(QStringLiteral("A")).has_value(), 5000);
+    ASSERT_TRUE(clonetest::eventually([&] { return state.runningClone(QStringLiteral("A")).has_value(); }, 5000));
     EXPECT_EQ(platform::UserDefaults::standard().string(QStringLiteral("lastProfile")), QStringLiteral("A"));
 
     // Already open: brought forward, no build.
@@ -187,16 +195,26 @@ TEST(ProfileAppModel, LaunchOpensTheProfileAppOrFallsBackToTheShortcut)
     EXPECT_EQ(opened, true);
     EXPECT_EQ(generating.count(), 0);
     state.runningClone(QStringLiteral("A"))->terminate();
-    QTRY_VERIFY_WITH_TIMEOUT(!state.runningClone(QStringLiteral("A")).has_value(), 5000);
+    ASSERT_TRUE(clonetest::eventually([&] { return !state.runningClone(QStringLiteral("A")).has_value(); }, 5000));
 
-    // A source that cannot be built from: the caller's message, then the shortcut.
-    QFile::remove(world.source + QStringLiteral("/Contents/Info.plist"));
+    // A build that fails (here its icon tool) from a source that still runs:
+    // the caller's message, then the official application on the profile.
+    clonetest::ToolsFolder tools(world.sandbox);
+    tools.script(QStringLiteral("iconutil"), "exit 1");
+    QLRProfileColors::setColor(QColor(Qt::red), family("brave").storageKey("A")); // the clone is out of date
     opened.reset();
     state.launch(QStringLiteral("A"), QStringLiteral("Colored launcher unavailable"), [&](bool ok) { opened = ok; ++calls; });
-    QTRY_VERIFY_WITH_TIMEOUT(opened.has_value(), 10000);
+    ASSERT_TRUE(clonetest::eventually([&] { return opened.has_value(); }, 10000));
     EXPECT_FALSE(*opened);
     EXPECT_EQ(state.errorMessage(), QStringLiteral("Colored launcher unavailable"));
     EXPECT_EQ(calls, 3);
+    auto officialRuns = [&] {
+        for (const platform::RunningApplication& app : platform::Workspace::shared().runningApplications())
+            if (app.bundlePath == world.source)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(clonetest::eventually([&] { return officialRuns(); }, 5000));
     for (const platform::RunningApplication& app : platform::Workspace::shared().runningApplications())
         if (app.bundlePath.startsWith(world.sandbox.root()))
             app.terminate();
@@ -223,7 +241,18 @@ TEST(ProfileAppModel, OnlyOneAccessAlertAtATime)
     EXPECT_EQ(alerts, 1);
     EXPECT_FALSE(state.alerteAccesEnCours());
 
-    // A profile whose lock is held gets no alert; a later failing check may alert again.
+    // A profile whose lock is held by its engine gets no alert; once the
+    // engine is gone, a failing check alerts again.
+    const QString folder = *state.profileDirectory(QStringLiteral("a"));
+    QProcess engine;
+    engine.start(fakeEngine(), {QStringLiteral("--profile"), folder});
+    ASSERT_TRUE(engine.waitForStarted());
+    ASSERT_TRUE(clonetest::eventually([&] { return QLR::lockHolderForProfileDirectory(folder) > 0; }, 5000));
+    state.verifierChargement(QStringLiteral("a"), QStringLiteral("/nowhere/a.app"));
+    QTest::qWait(500);
+    EXPECT_EQ(alerts, 1);
+    engine.kill();
+    engine.waitForFinished();
     state.verifierChargement(QStringLiteral("a"), QStringLiteral("/nowhere/a.app"));
     QTest::qWait(500);
     EXPECT_EQ(alerts, 2);
@@ -252,8 +281,8 @@ TEST(ProfileAppModel, OrphanRemovalKeepsRunningClonesAndUnreadableFamilies)
     std::optional<platform::RunningApplication> app;
     platform::Workspace::shared().openApplication(running, {},
         [&](std::optional<platform::RunningApplication> a, std::optional<Error>) { app = a; });
-    QTRY_VERIFY_WITH_TIMEOUT(app.has_value(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(platform::Workspace::shared().runningApplication(app->pid).has_value(), 5000);
+    ASSERT_TRUE(clonetest::eventually([&] { return app.has_value(); }, 5000));
+    ASSERT_TRUE(clonetest::eventually([&] { return platform::Workspace::shared().runningApplication(app->pid).has_value(); }, 5000));
 
     {
         AppState state;
@@ -263,4 +292,63 @@ TEST(ProfileAppModel, OrphanRemovalKeepsRunningClonesAndUnreadableFamilies)
     EXPECT_FALSE(QFile::exists(idle));
     EXPECT_TRUE(QFile::exists(running));
     app->terminate();
+}
+
+TEST(ProfileAppModel, OrphanRemovalKeepsProfileAppsOfProfilesWithAnAppearanceInEveryFamily)
+{
+    Sandbox sandbox;
+    sandbox.addBundle(QStringLiteral("Firefox"), QStringLiteral("firefox"), QStringLiteral("1.0"), fakeEngine());
+    sandbox.addBundle(QStringLiteral("Brave Browser"), QStringLiteral("brave"), QStringLiteral("1.0"), fakeEngine());
+    platform::UserDefaults::standard().setValue(QStringLiteral("lastFamily"), QStringLiteral("brave"));
+    const QStringList names = {"colour", "emoji", "nickname", "photo", "plain"};
+    Sandbox::writeProfilesIni(family("firefox").profilesIniPath(), names);
+    auto key = [](const char* name) { return family("firefox").storageKey(QString::fromLatin1(name)); };
+    QLRProfileColors::setColor(QColor(Qt::red), key("colour"));
+    QLRProfileColors::setEmoji(QStringLiteral("🦊"), key("emoji"));
+    QLRProfileColors::setPseudo(QStringLiteral("Nick"), key("nickname"));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    clonetest::solidImage(8, Qt::green).save(&png, "PNG");
+    QLRProfileColors::setPhotoData(png.data(), key("photo"));
+    for (const QString& name : names) {
+        const QString path = clonePath(QStringLiteral("Firefox"), name);
+        QDir().mkpath(path + QStringLiteral("/Contents"));
+        platform::writePropertyListFile(path + QStringLiteral("/Contents/Info.plist"),
+            QVariantMap{{QStringLiteral("QLRProfile"), QLRCloneBuilder::identityKeyForAppLabel(QStringLiteral("Firefox"), name)}});
+    }
+    {
+        AppState state;
+        ASSERT_EQ(state.selectedFamily().id, QStringLiteral("brave"));
+        settle(state);
+    }
+    for (const char* kept : {"colour", "emoji", "nickname", "photo"})
+        EXPECT_TRUE(QFile::exists(clonePath(QStringLiteral("Firefox"), QString::fromLatin1(kept)))) << kept;
+    EXPECT_FALSE(QFile::exists(clonePath(QStringLiteral("Firefox"), QStringLiteral("plain"))));
+}
+
+TEST(ProfileAppModel, SecondStartWithUnchangedProfilesBuildsNothing)
+{
+    BraveWorld world({"A", "B", "C", "D"});
+    QLRProfileColors::setColor(QColor(Qt::red), family("brave").storageKey("A"));
+    QLRProfileColors::setEmoji(QStringLiteral("🐝"), family("brave").storageKey("B"));
+    auto identities = [] {
+        QStringList ids;
+        for (const char* name : {"A", "B", "C", "D"}) {
+            const QString path = clonePath(QStringLiteral("Brave"), QString::fromLatin1(name));
+            ids << QStringLiteral("%1:%2").arg(clonetest::inodeOf(path)).arg(clonetest::inodeOf(path + QStringLiteral("/Contents/Info.plist")));
+        }
+        return ids;
+    };
+    {
+        AppState first;
+        settle(first);
+    }
+    const QStringList built = identities();
+    for (const QString& id : built)
+        ASSERT_NE(id, QStringLiteral("0:0")) << "every profile of the selected family has its profile app";
+    {
+        AppState second;
+        settle(second);
+    }
+    EXPECT_EQ(identities(), built) << "neither removed nor rebuilt";
 }

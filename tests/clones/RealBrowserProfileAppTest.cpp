@@ -1,6 +1,7 @@
 // Profile apps of real browsers, from creation to deletion: the model creates
 // the profile, builds and opens its profile app, sees the browser hold the
 // profile, and deletes everything again.
+#include "clones/CloneFixtures.h"
 #include "clones/QLRCloneBuilder.h"
 #include "model/AppState.h"
 #include "platform/Workspace.h"
@@ -31,11 +32,11 @@ int launchAndWaitUntilOpen(AppState& state, const QString& profile)
 {
     std::optional<bool> opened;
     state.launch(profile, QStringLiteral("fallback"), [&](bool ok) { opened = ok; });
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(opened.has_value(), 60000); }();
+    [&] { ASSERT_TRUE(clonetest::eventually([&] { return opened.has_value(); }, 60000)); }();
     EXPECT_EQ(opened, true);
     EXPECT_FALSE(state.errorMessage());
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(state.openProfiles().contains(profile), 30000); }();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(state.runningProfiles().contains(profile), 10000); }();
+    [&] { ASSERT_TRUE(clonetest::eventually([&] { return state.openProfiles().contains(profile); }, 30000)); }();
+    [&] { ASSERT_TRUE(clonetest::eventually([&] { return state.runningProfiles().contains(profile); }, 10000)); }();
     return state.openProfiles().value(profile);
 }
 
@@ -64,8 +65,8 @@ TEST(RealBrowserProfileApp, FirefoxProfileFromCreationToTrash)
     EXPECT_EQ(running->pid, pid) << "the browser keeps the launcher's pid and holds the lock";
 
     running->terminate();
-    QTRY_VERIFY_WITH_TIMEOUT(!state.openProfiles().contains(QStringLiteral("Perso")), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!state.runningClone(QStringLiteral("Perso")).has_value(), 20000);
+    ASSERT_TRUE(clonetest::eventually([&] { return !state.openProfiles().contains(QStringLiteral("Perso")); }, 20000));
+    ASSERT_TRUE(clonetest::eventually([&] { return !state.runningClone(QStringLiteral("Perso")).has_value(); }, 20000));
     const auto folder = state.profileDirectory(QStringLiteral("Perso"));
     ASSERT_TRUE(folder);
     EXPECT_EQ(state.deleteProfile(QStringLiteral("Perso")), std::nullopt);
@@ -94,10 +95,10 @@ TEST(RealBrowserProfileApp, ChromiumProfileFromCreationToTrash)
     const QString clone = QLRCloneBuilder::clonePathForAppLabel(QStringLiteral("Chromium"), QStringLiteral("Travail"));
 
     launchAndWaitUntilOpen(state, QStringLiteral("Travail"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dataDir + QStringLiteral("/SingletonLock")).isSymLink(), 30000);
+    ASSERT_TRUE(clonetest::eventually([&] { return QFileInfo(dataDir + QStringLiteral("/SingletonLock")).isSymLink(); }, 30000));
 
     state.runningClone(QStringLiteral("Travail"))->terminate();
-    QTRY_VERIFY_WITH_TIMEOUT(!state.runningProfiles().contains(QStringLiteral("Travail")), 20000);
+    ASSERT_TRUE(clonetest::eventually([&] { return !state.runningProfiles().contains(QStringLiteral("Travail")); }, 20000));
     EXPECT_EQ(state.deleteProfile(QStringLiteral("Travail")), std::nullopt);
     EXPECT_TRUE(state.profiles().isEmpty());
     EXPECT_FALSE(QFile::exists(clone));
