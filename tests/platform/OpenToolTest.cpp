@@ -1,6 +1,7 @@
 #include "platform/FileLock.h"
 #include "platform/ProcessList.h"
 #include "platform/PropertyList.h"
+#include "platform/WindowActivation.h"
 #include "support/BrowserBundles.h"
 #include "support/PrivateDisplay.h"
 #include "support/Sandbox.h"
@@ -349,6 +350,9 @@ TEST(OpenTool, ALinkReachesARunningRealFirefox)
     ASSERT_TRUE(QTest::qWaitFor([&] { return platform::writeLockHolder(folder + QStringLiteral("/.parentlock")) > 0; }, 60000));
     const QList<int> running = instancesOf(bundle->path);
     ASSERT_EQ(running.size(), 1);
+    // Firefox takes links from other processes once its window is up, some
+    // time after it locked its profile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::activateProcessWindows(running.first()); }, 60000));
 
     EXPECT_EQ(runOpen({QStringLiteral("-a"), QStringLiteral("Firefox"), web.url(QStringLiteral("to-firefox"))}).exitCode, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return web.requested(QStringLiteral("to-firefox")); }, 30000));
