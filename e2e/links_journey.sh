@@ -206,6 +206,10 @@ bench() { # family label
     chromium) engine="$clone/Contents/MacOS/chromium-launcher" args="'--user-data-dir=$SUPPORT/Corvelle/UserData/chromium/Perso'" ;;
   esac
   local own="'$engine' $args"
+  # What xdg-settings writes for the default browser, written at once (it takes seconds here).
+  printf '#!/bin/sh\nprintf "[Default Applications]\\nx-scheme-handler/http=%%s\\nx-scheme-handler/https=%%s\\n" "$1" "$1" > "%s"\n' \
+    "$HOME/.config/mimeapps.list" > "$ROOT/default-browser"
+  chmod +x "$ROOT/default-browser"
   # xdg-open takes the first word of Exec as the program, so it gets a path without spaces.
   ln -sfn "$engine" "$ROOT/browser-itself"
   printf '[Desktop Entry]\nType=Application\nName=Browser itself\nExec=%s %s %%u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n' \
@@ -213,8 +217,8 @@ bench() { # family label
   python3 "$(dirname "$0")/../bench/link_overhead.py" "$PORT" "$REQUESTS" "${JOURNEY_BENCH}" \
     "browser=$own {url}" \
     "launcher:browser=$BUILD/corvelle-link {url}" \
-    "xdg-browser=xdg-settings set default-web-browser browser-itself.desktop ;; xdg-open {url}" \
-    "xdg-corvelle:xdg-browser=xdg-settings set default-web-browser corvelle.desktop ;; xdg-open {url}" \
+    "xdg-browser=$ROOT/default-browser browser-itself.desktop ;; xdg-open {url}" \
+    "xdg-corvelle:xdg-browser=$ROOT/default-browser corvelle.desktop ;; xdg-open {url}" \
     | tee -a "$OUT/bench.txt" >&2
 }
 
@@ -251,10 +255,16 @@ journey() { # family label language
   click_others
   sleep 1
   shot "panel-$family-$language-others"
+  # Another link while the panel shows, with the same open profiles: it
+  # replaces the waiting one, in a fresh panel with the other profiles hidden.
+  xdg-open "http://127.0.0.1:$PORT/$family-$language-again"
+  sleep 3
+  shot "panel-$family-$language-again"
   click_row 1
-  wait_for 30 requested "/$family-$language-two" || fail "$label: the chosen profile app did not get the link"
-  delivered_to "$family" Travail "/$family-$language-two" || fail "$label: the link reached another profile than the chosen one"
-  log "chosen Travail: $(grep "^/$family-$language-two " "$REQUESTS")"
+  wait_for 30 requested "/$family-$language-again" || fail "$label: the chosen profile app did not get the link"
+  delivered_to "$family" Travail "/$family-$language-again" || fail "$label: the link reached another profile than the chosen one"
+  requested "/$family-$language-two" && fail "$label: a replaced link was delivered"
+  log "chosen Travail: $(grep "^/$family-$language-again " "$REQUESTS")"
 
   # Escape on the panel drops the link.
   xdg-open "http://127.0.0.1:$PORT/$family-$language-escaped"

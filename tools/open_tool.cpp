@@ -4,8 +4,9 @@
 // -n starts a new instance even if one runs. Without -n, a running instance
 // (one of this user's processes) is brought forward, and links go to it: the
 // application's own executable is run again with the links, and its engine
-// passes them to the running instance. For a profile app that executable is
-// its launcher, which adds the profile's own arguments. Nothing is taken from
+// passes them to the running instance. For a profile app, its engine is run
+// with the profile's own arguments as its launcher gives them (less
+// "-no-remote"). Nothing is taken from
 // the running process's command line: its engine may have rewritten it, and
 // it says nothing trustworthy about what the link should be passed with.
 // When APP does not run it is started with the links.
@@ -66,6 +67,70 @@ QList<platform::ProcessInfo> instancesOf(const QString& bundle)
         if (process.bundlePath == bundle)
             found.append(process);
     return found;
+}
+
+// Splits the shell fragment the program writes into a launcher: words apart
+// at spaces, '…' taken literally, \' a quote. Nothing else is accepted.
+std::optional<QStringList> splitLauncherWords(const QString& text)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char(' ')) {
+            if (inWord)
+                words.append(word);
+            word.clear();
+            inWord = false;
+        } else if (c == QLatin1Char('\'')) {
+            const int end = text.indexOf(QLatin1Char('\''), i + 1);
+            if (end < 0)
+                return std::nullopt;
+            word += text.mid(i + 1, end - i - 1);
+            inWord = true;
+            i = end;
+        } else if (c == QLatin1Char('\\') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\'')) {
+            word += QLatin1Char('\'');
+            inWord = true;
+            ++i;
+        } else if (c.isLetterOrNumber() || QStringLiteral("-_=./:,+@%").contains(c)) {
+            word += c;
+            inWord = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (inWord)
+        words.append(word);
+    return words;
+}
+
+// For a profile app, its engine and the profile's arguments as its launcher
+// (written by the program) passes them, without "-no-remote", which would
+// keep a Gecko engine from reaching the running instance. Nothing for any
+// other application.
+std::optional<QPair<QString, QStringList>> profileAppEngine(const QString& bundle, const QString& executable)
+{
+    if (QFileInfo(executable).fileName() != QLatin1String("corvelle-launch"))
+        return std::nullopt;
+    QFile script(executable);
+    if (!script.open(QIODevice::ReadOnly) || script.size() > 64 * 1024)
+        return std::nullopt;
+    std::optional<QString> engine;
+    std::optional<QStringList> arguments;
+    const QString execLine = QStringLiteral("exec \"$here/$exe\" ");
+    for (const QString& line : QString::fromUtf8(script.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("exe=")))
+            if (const auto words = splitLauncherWords(line.mid(4)); words && words->size() == 1)
+                engine = words->first();
+        if (line.startsWith(execLine) && line.endsWith(QLatin1String(" \"$@\"")))
+            arguments = splitLauncherWords(line.mid(execLine.size(), line.size() - execLine.size() - 5));
+    }
+    if (!engine || !arguments || engine->contains(QLatin1Char('/')))
+        return std::nullopt;
+    arguments->removeAll(QStringLiteral("-no-remote"));
+    return qMakePair(platform::joinPath(bundle, QStringLiteral("Contents/MacOS/") + *engine), *arguments);
 }
 
 int spawnAndLeave(const QString& executable, const QStringList& arguments, const QString& appName)
@@ -132,7 +197,11 @@ int toolOpen(const QStringList& args)
             platform::activateProcessWindows(instance.pid);
             if (documents.isEmpty())
                 return 0;
-            const auto pid = platform::spawnDetached(*executable, documents, &error);
+            // A profile app's engine is run with the profile's arguments and
+            // the links; another application's own executable with the links.
+            const auto engine = profileAppEngine(*bundle, *executable);
+            const auto pid = engine ? platform::spawnDetached(engine->first, engine->second + documents, &error)
+                                    : platform::spawnDetached(*executable, documents, &error);
             if (!pid)
                 return fail(QStringLiteral("Unable to hand the link to %1: %2").arg(*appName, error.message));
             // Wait until the engine has passed the link on; a process that is

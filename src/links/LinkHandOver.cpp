@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <system_error>
 #include <thread>
 
 namespace links {
@@ -44,11 +45,17 @@ void report(const Completion& completion, bool delivered, const QString& problem
 }
 
 // Runs the work on a thread of its own, which also waits for (and reaps) the
-// process it starts however long it runs.
-void runOffMainThread(std::function<void()> work)
+// process it starts however long it runs. False when no thread can be had.
+bool runOffMainThread(std::function<void()> work)
 {
     mainThreadReceiver();
-    std::thread(std::move(work)).detach();
+    try {
+        std::thread(std::move(work)).detach();
+        return true;
+    } catch (const std::system_error& error) {
+        platform::log(QStringLiteral("Lien non transmis : pas de fil d'exécution (%1)").arg(QString::fromLocal8Bit(error.what())));
+        return false;
+    }
 }
 
 } // namespace
@@ -62,7 +69,7 @@ QString engineOfProfileApp(const QString& clonePath, const QString& sourceApp)
 
 void handOverToRunningApp(const HandOver& handOver, Completion completion)
 {
-    runOffMainThread([handOver, completion] {
+    const bool started = runOffMainThread([handOver, completion] {
         const QString engine = engineOfProfileApp(handOver.clonePath, handOver.sourceApp);
         Error error;
         const auto pid = platform::spawnDetached(engine, handOver.profileArguments + QStringList{handOver.url}, &error);
@@ -80,14 +87,18 @@ void handOverToRunningApp(const HandOver& handOver, Completion completion)
         if (!status)
             process.waitForExit(-1);
     });
+    if (!started)
+        report(completion, false, QString());
 }
 
 void openWithLink(const QString& url, const QString& clonePath, Completion completion)
 {
-    runOffMainThread([url, clonePath, completion] {
+    const bool started = runOffMainThread([url, clonePath, completion] {
         QLR::openURL(url, clonePath);
         report(completion, true, QString());
     });
+    if (!started)
+        report(completion, false, QString());
 }
 
 } // namespace links

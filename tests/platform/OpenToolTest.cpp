@@ -1,5 +1,7 @@
 #include "platform/FileLock.h"
 #include "platform/ProcessList.h"
+#include "platform/PropertyList.h"
+#include "platform/WindowActivation.h"
 #include "support/BrowserBundles.h"
 #include "support/PrivateDisplay.h"
 #include "support/Sandbox.h"
@@ -149,6 +151,26 @@ struct EndInstances {
     }
 };
 
+// Makes a browser bundle a profile app: its declared executable becomes a
+// launcher, in the form the program writes, that starts the engine with the
+// profile's arguments (a shell fragment).
+bool makeProfileApp(const BrowserBundles::Bundle& bundle, const QString& profileArguments)
+{
+    const QString launcher = bundle.path + QStringLiteral("/Contents/MacOS/corvelle-launch");
+    Sandbox::writeFile(launcher, QStringLiteral("#!/bin/sh\nhere=\"$(cd \"$(dirname \"$0\")\" && pwd)\"\nexe='%1'\n"
+                                                "exec \"$here/$exe\" %2 \"$@\"\n")
+                                     .arg(QFileInfo(bundle.executable).fileName(), profileArguments)
+                                     .toUtf8());
+    QFile::setPermissions(launcher, QFileDevice::Permissions(0x7755));
+    const QString infoPath = bundle.path + QStringLiteral("/Contents/Info.plist");
+    auto info = platform::readPropertyListFile(infoPath);
+    if (!info)
+        return false;
+    QVariantMap map = info->toMap();
+    map.insert(QStringLiteral("CFBundleExecutable"), QStringLiteral("corvelle-launch"));
+    return platform::writePropertyListFile(infoPath, map);
+}
+
 } // namespace
 
 TEST(OpenTool, OpensANewInstanceWithArgumentsThatOutlivesTheTool)
@@ -271,7 +293,8 @@ TEST(OpenTool, ALinkStartsTheApplicationWhenItDoesNotRun)
 }
 
 // The hand-over with the real engines, which need a display for it: Chromium
-// through its profile's singleton socket, Firefox over the session bus.
+// through its profile's singleton socket, Firefox over the session bus. Each
+// runs as a profile app, whose launcher gives the engine its profile.
 TEST(OpenTool, ALinkReachesARunningRealChromium)
 {
     if (!BrowserBundles::chromiumInstalled())
@@ -290,9 +313,9 @@ TEST(OpenTool, ALinkReachesARunningRealChromium)
     ASSERT_GT(web.port(), 0);
     const QString folder = sandbox.root() + QStringLiteral("/Chromium profile");
     QDir().mkpath(folder);
+    ASSERT_TRUE(makeProfileApp(*bundle, QStringLiteral("'--user-data-dir=%1'").arg(folder)));
 
-    ASSERT_EQ(runOpen({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("Chromium"), QStringLiteral("--args"),
-                       QStringLiteral("--user-data-dir=") + folder}).exitCode, 0);
+    ASSERT_EQ(runOpen({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("Chromium")}).exitCode, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(folder + QStringLiteral("/SingletonSocket")).exists(); }, 60000));
     const QList<int> running = instancesOf(bundle->path);
     ASSERT_EQ(running.size(), 1);
@@ -321,12 +344,15 @@ TEST(OpenTool, ALinkReachesARunningRealFirefox)
     ASSERT_GT(web.port(), 0);
     const QString folder = sandbox.root() + QStringLiteral("/Firefox profile");
     QDir().mkpath(folder);
+    ASSERT_TRUE(makeProfileApp(*bundle, QStringLiteral("-no-remote --profile '%1'").arg(folder)));
 
-    ASSERT_EQ(runOpen({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("Firefox"), QStringLiteral("--args"),
-                       QStringLiteral("-no-remote"), QStringLiteral("--profile"), folder}).exitCode, 0);
+    ASSERT_EQ(runOpen({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("Firefox")}).exitCode, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return platform::writeLockHolder(folder + QStringLiteral("/.parentlock")) > 0; }, 60000));
     const QList<int> running = instancesOf(bundle->path);
     ASSERT_EQ(running.size(), 1);
+    // Firefox takes links from other processes once its window is up, some
+    // time after it locked its profile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::activateProcessWindows(running.first()); }, 60000));
 
     EXPECT_EQ(runOpen({QStringLiteral("-a"), QStringLiteral("Firefox"), web.url(QStringLiteral("to-firefox"))}).exitCode, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return web.requested(QStringLiteral("to-firefox")); }, 30000));
