@@ -13,10 +13,7 @@
 #include "ui/ColorWell.h"
 #include "ui/DetailLinkRow.h"
 #include "ui/ElidedLabel.h"
-#if __has_include("ui/IconPickerSheet.h")
 #include "ui/IconPickerSheet.h"
-#define CORVELLE_HAS_ICON_PICKER 1
-#endif
 #include "ui/ProfileAvatar.h"
 
 #include <QFileDialog>
@@ -253,11 +250,7 @@ bool ProfileDetailPane::dropTargeted() const { return m_dropZone->dropTargeted()
 bool ProfileDetailPane::showIconPicker() const { return !m_iconPicker.isNull(); }
 IconPickerSheet* ProfileDetailPane::iconPicker() const
 {
-#ifdef CORVELLE_HAS_ICON_PICKER
-    return qobject_cast<IconPickerSheet*>(m_iconPicker.data());
-#else
-    return nullptr;
-#endif
+    return m_iconPicker;
 }
 
 QList<QWidget*> ProfileDetailPane::focusOrder() const
@@ -424,7 +417,6 @@ bool ProfileDetailPane::handleDrop(const QMimeData* data)
 
 void ProfileDetailPane::openIconPicker()
 {
-#ifdef CORVELLE_HAS_ICON_PICKER
     if (m_iconPicker)
         return;
     auto* picker = new IconPickerSheet(m_locale, m_state.emoji(m_profile), this);
@@ -435,5 +427,4 @@ void ProfileDetailPane::openIconPicker()
     connect(picker, &IconPickerSheet::avatarPicked, this,
             [this](const QImage& image) { m_state.setPhoto(image, m_profile); });
     picker->open();
-#endif
 }

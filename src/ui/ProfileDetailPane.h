@@ -95,5 +95,5 @@ private:
     QLabel* m_noColorHint;
     DetailLinkRow* m_folderRow;
     DetailLinkRow* m_defaultLinkRow;
-    QPointer<QWidget> m_iconPicker;
+    QPointer<IconPickerSheet> m_iconPicker;
 };

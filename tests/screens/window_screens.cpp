@@ -14,10 +14,7 @@
 #include "style/CorvelleIcon.h"
 #include "ui/ContentFooter.h"
 #include "ui/ContentHeader.h"
-#if __has_include("ui/IconPickerSheet.h")
 #include "ui/IconPickerSheet.h"
-#define CORVELLE_HAS_ICON_PICKER 1
-#endif
 #include "ui/LaunchControls.h"
 #include "ui/LaunchInfoPopover.h"
 #include "ui/NameEntrySheet.h"
@@ -129,7 +126,6 @@ void renderLanguage(Language language)
             world.view->nameSheet()->reject();
         QTest::qWait(50);
 
-#ifdef CORVELLE_HAS_ICON_PICKER
         world.view->detailPane()->openIconPicker();
         IconPickerSheet* picker = world.view->detailPane()->iconPicker();
         const char* tabs[] = {"emojis", "avatars", "images"};
@@ -141,7 +137,6 @@ void renderLanguage(Language language)
         if (picker)
             picker->reject();
         QTest::qWait(50);
-#endif
 
         world.view->launchSelected();
         QTest::qWait(500);
