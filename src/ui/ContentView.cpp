@@ -296,7 +296,8 @@ void ContentView::renameProfile(const QString& newName)
     if (!selected)
         return;
     const QString trimmed = trimmedSpacesAndTabs(newName);
-    if (m_state.profiles().contains(trimmed) && newName != *selected) {
+    // Another profile's name is refused; the profile's own name, spaces around it or not, is passed on.
+    if (m_state.profiles().contains(trimmed) && trimmed != *selected) {
         m_state.setErrorMessage(m_locale.t(Tr::alreadyExists));
         return;
     }

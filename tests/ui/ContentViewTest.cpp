@@ -102,6 +102,7 @@ TEST(ContentView, RenameRefusesAnotherProfilesNameAfterTrimmingAndPassesTheSameN
         {" Travail\t", "exists", "Perso"},
         {"Travail", "exists", "Perso"},
         {"Perso", "", "Perso"},
+        {" Perso\t", "", "Perso"},
         {"Maison", "", "Maison"},
     };
     for (const auto& c : cases) {
