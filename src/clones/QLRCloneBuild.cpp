@@ -1,4 +1,5 @@
 #include "clones/QLRCloneBuilder.h"
+#include "platform/ProfileAppDesktopEntry.h"
 #include "model/QLRProfileColors.h"
 #include "platform/ContainedFiles.h"
 #include "platform/CopyOnWrite.h"
@@ -233,8 +234,10 @@ std::optional<QString> QLRCloneBuilder::cloneForSourceApp(const QString& sourceA
     in.launcherPath = platform::joinPath(in.clonePath, QStringLiteral("Contents/MacOS/") + launcherName());
 
     // 6. Reuse: nothing is written, not even a date.
-    if (isUpToDate(in))
+    if (isUpToDate(in)) {
+        platform::installProfileAppEntry(in.clonePath); // the desktop's launchers know it too
         return in.clonePath;
+    }
 
     // 7–8. A fresh copy of the source bundle, sharing its blocks where the file system can.
     platform::removeItem(in.clonePath);
@@ -289,5 +292,6 @@ std::optional<QString> QLRCloneBuilder::cloneForSourceApp(const QString& sourceA
     if (!codesignClonePath(in.clonePath, in.exe, in.sourceBundleID, &signError))
         return failWith(signError);
     platform::touchModificationTime(in.clonePath);
+    platform::installProfileAppEntry(in.clonePath); // the desktop's launchers know it too
     return in.clonePath;
 }

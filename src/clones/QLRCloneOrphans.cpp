@@ -1,4 +1,5 @@
 #include "clones/QLRCloneBuilder.h"
+#include "platform/ProfileAppDesktopEntry.h"
 #include "platform/DirectoryEnumerator.h"
 #include "platform/FileOperations.h"
 #include "platform/PropertyList.h"
@@ -24,4 +25,5 @@ void QLRCloneBuilder::removeOrphanClonesKeepingKeys(const QSet<QString>& keep, c
         if (!keep.contains(key.toString()))
             platform::removeItem(path);
     }
+    platform::removeOrphanProfileAppEntries();
 }
