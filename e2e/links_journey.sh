@@ -25,8 +25,9 @@ export CORVELLE_APPLICATIONS_DIR=$ROOT/Applications
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME BROWSER XDG_CURRENT_DESKTOP DESKTOP_SESSION MOZ_HEADLESS || true
 mkdir -p "$HOME" "$TMPDIR" "$CORVELLE_APPLICATIONS_DIR" "$ROOT/www"
 chmod 700 "$XDG_RUNTIME_DIR" 2>/dev/null || { mkdir -m 700 "$XDG_RUNTIME_DIR"; }
-SUPPORT="$HOME/Library/Application Support"
-SETTINGS="$HOME/Library/Preferences/com.corvelle.app.plist"
+SUPPORT="$HOME/.local/share"
+SETTINGS="$HOME/.config/com.corvelle.app.plist"
+FIREFOX_PROFILES="$HOME/.config/mozilla/firefox"
 CLONES="$HOME/Applications/Corvelle"
 PIDS=()
 
@@ -97,15 +98,14 @@ printf '#!/bin/sh\nexec "$(dirname "$(readlink -f "$0")")/chromium" %s "$@"\n' "
 chmod 755 "$CORVELLE_APPLICATIONS_DIR/Chromium.app/Contents/MacOS/chromium-launcher"
 
 # Profiles: two of Firefox (each announcing itself in its user agent) and two of Chromium.
-mkdir -p "$SUPPORT/Firefox/Profiles" "$HOME/.config/mozilla"
-ln -s "$SUPPORT/Firefox" "$HOME/.config/mozilla/firefox"
+mkdir -p "$FIREFOX_PROFILES/Profiles"
 {
   printf '[General]\nStartWithLastProfile=1\nVersion=2\n\n'
   i=0
   for name in Perso Travail Famille; do
     printf '[Profile%d]\nName=%s\nIsRelative=1\nPath=Profiles/%s\n\n' "$i" "$name" "$name"
-    mkdir -p "$SUPPORT/Firefox/Profiles/$name"
-    cat > "$SUPPORT/Firefox/Profiles/$name/user.js" <<JS
+    mkdir -p "$FIREFOX_PROFILES/Profiles/$name"
+    cat > "$FIREFOX_PROFILES/Profiles/$name/user.js" <<JS
 user_pref("general.useragent.override", "profile-$name");
 user_pref("browser.shell.checkDefaultBrowser", false);
 user_pref("browser.aboutwelcome.enabled", false);
@@ -115,7 +115,7 @@ user_pref("app.update.enabled", false);
 JS
     i=$((i + 1))
   done
-} > "$SUPPORT/Firefox/profiles.ini"
+} > "$FIREFOX_PROFILES/profiles.ini"
 mkdir -p "$SUPPORT/Corvelle/UserData/chromium/"{Perso,Travail,Famille}
 # Avatars: a colour for Perso, a photo for Travail.
 plist_set "$SETTINGS" profileColors '{"Perso": "#34C759", "chromium/Perso": "#FF9500"}'

@@ -1,6 +1,6 @@
 // defaults read DOMAIN-OR-PATH [KEY]: prints a value of a property list. A
 // path (anything with a "/") names a property-list file, ".plist" optional;
-// a domain is ~/Library/Preferences/<domain>.plist. Strings print as they
+// a domain is <preferences folder>/<domain>.plist. Strings print as they
 // are, other values in the old-style property-list notation.
 #include "tools/Tools.h"
 #include "platform/DirectoryEnumerator.h"
@@ -67,7 +67,7 @@ QString describe(const QVariant& value, int depth, bool topLevel)
 QString plistPath(const QString& domain)
 {
     if (!domain.contains(QLatin1Char('/')))
-        return platform::homeDirectory() + QStringLiteral("/Library/Preferences/") + domain + QStringLiteral(".plist");
+        return platform::joinPath(platform::preferencesDirectory(), domain + QStringLiteral(".plist"));
     if (domain.endsWith(QLatin1String(".plist")) || !platform::fileExists(domain + QStringLiteral(".plist")))
         return domain;
     return domain + QStringLiteral(".plist");

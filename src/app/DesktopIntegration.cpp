@@ -1,5 +1,12 @@
 #include "app/DesktopIntegration.h"
+#include "clones/QLRCloneBuilder.h"
 #include "platform/DesktopEntry.h"
+#include "platform/FallbackBrowser.h"
+#include "platform/InstalledApplications.h"
+#include "platform/LegacyFolders.h"
+#include "platform/Paths.h"
+#include "platform/ProfileAppDesktopEntry.h"
+#include "platform/UserDefaults.h"
 #include "platform/Log.h"
 
 #include <QCoreApplication>
@@ -32,4 +39,19 @@ void installerEntreeBureau()
     const QByteArray installed = platform::desktopEntryWithExecutable(entry, program);
     if (!platform::installDesktopEntry(QStringLiteral("corvelle.desktop"), installed, &error))
         platform::log(QStringLiteral("Entrée de bureau non installée : ") + error.message);
+}
+
+void preparerLeBureau()
+{
+    platform::moveLegacyUserFolders(QString::fromLatin1(platform::UserDefaults::kStandardDomain));
+    const QString applications = platform::applicationsDirectory();
+    if (applications == platform::ownApplicationsDirectory()) {
+        Error error;
+        const QStringList built = platform::InstalledApplications::bringInStep(applications, QString(), &error);
+        if (!built.isEmpty())
+            platform::log(QStringLiteral("Applications préparées : ") + built.join(QStringLiteral(", ")));
+        new platform::InstalledApplicationsWatcher(applications, QString(), 3000, QCoreApplication::instance());
+    }
+    platform::recordPreviousDefaultBrowser();
+    new platform::ProfileAppEntriesWatcher(QLRCloneBuilder::clonesDirectory(), QCoreApplication::instance());
 }

@@ -7,3 +7,11 @@ QByteArray entreeBureau();
 // `xdg-settings set default-web-browser corvelle.desktop` and `xdg-open URL`
 // reach it. A failure is logged; the program runs on.
 void installerEntreeBureau();
+
+// What the program needs of the desktop before its model starts: the data
+// and settings of earlier builds moved to this system's folders, the
+// applications folder made from the installed applications (when neither
+// CORVELLE_APPLICATIONS_DIR nor /Applications names one) and kept in step,
+// the previous default web browser remembered, and the desktop entries of
+// profile apps removed with their bundles.
+void preparerLeBureau();

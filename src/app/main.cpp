@@ -49,6 +49,7 @@ int main(int argc, char** argv)
         channel.post(rawLinks); // no private folder: run alone, links handled here
 
     installerEntreeBureau();
+    preparerLeBureau();
 
     installFolderChooserDialog();
     installAccessAlert();

@@ -1,4 +1,5 @@
 #include "clones/QLRCloneBuilder.h"
+#include "platform/ProfileAppDesktopEntry.h"
 #include "model/QLRProfileColors.h"
 #include "platform/ContainedFiles.h"
 #include "platform/CopyOnWrite.h"
@@ -284,8 +285,10 @@ std::optional<QString> QLRCloneBuilder::cloneForSourceApp(const QString& sourceA
     in.launcherPath = platform::joinPath(in.clonePath, QStringLiteral("Contents/MacOS/") + launcherName());
 
     // 6. Reuse: nothing is written, not even a date.
-    if (isUpToDate(in))
+    if (isUpToDate(in)) {
+        platform::installProfileAppEntry(in.clonePath); // the desktop's launchers know it too
         return in.clonePath;
+    }
 
     // 7. The clone is assembled beside its place and moved there as the last
     // step, so that the clone path holds a finished clone or nothing: a build
@@ -360,6 +363,7 @@ std::optional<QString> QLRCloneBuilder::cloneForSourceApp(const QString& sourceA
         return abandon(placeError);
     platform::removeItem(staging);
     platform::touchModificationTime(in.clonePath);
+    platform::installProfileAppEntry(in.clonePath); // the desktop's launchers know it too
     return in.clonePath;
 }
 

@@ -1,4 +1,5 @@
 #include "clones/QLRCloneBuilder.h"
+#include "platform/ProfileAppDesktopEntry.h"
 #include "platform/DirectoryEnumerator.h"
 #include "platform/FileOperations.h"
 #include "platform/PropertyList.h"
@@ -33,4 +34,5 @@ void QLRCloneBuilder::removeOrphanClonesKeepingKeys(const QSet<QString>& keep, c
         if (!keep.contains(profileKey) || !ownPath)
             platform::removeItem(path);
     }
+    platform::removeOrphanProfileAppEntries();
 }

@@ -22,10 +22,7 @@ bool AppFamily::isInstalled() const
 
 QString AppFamily::profilesIniPath() const
 {
-    if (id == QLatin1String("thunderbird"))
-        return platform::homeDirectory() + QStringLiteral("/Library/Thunderbird/profiles.ini");
-    return platform::homeDirectory() + QStringLiteral("/Library/Application Support/") + profilesININame
-        + QStringLiteral("/profiles.ini");
+    return platform::profilesFolder(profilesPlaces()) + QStringLiteral("/profiles.ini");
 }
 
 QString AppFamily::userDataRoot() const

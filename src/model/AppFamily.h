@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ProfilesFolder.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -21,6 +23,9 @@ struct AppFamily {
 
     bool isInstalled() const;
     QString profilesIniPath() const;
+    // Where this family's profiles.ini lies on each system (data beside the
+    // catalogue; the platform picks the place of the system it runs on).
+    platform::ProfilesFolderPlaces profilesPlaces() const;
     QString userDataRoot() const;
     // The data folder of a profile; empty when the name would leave the
     // family's folder (see isSafeFolderName).

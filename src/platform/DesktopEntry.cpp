@@ -71,9 +71,7 @@ bool isOursWithMoreTypes(const QByteArray& installed, const QByteArray& entry)
 
 QString userApplicationsDirectory()
 {
-    const QString dataHome = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
-    const QString base = QDir::isAbsolutePath(dataHome) ? dataHome : joinPath(homeDirectory(), QStringLiteral(".local/share"));
-    return joinPath(base, QStringLiteral("applications"));
+    return joinPath(applicationSupportDirectory(), QStringLiteral("applications"));
 }
 
 QByteArray desktopEntryWithExecutable(const QByteArray& entry, const QString& executable)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace platform {
 
@@ -20,9 +21,28 @@ QString homeDirectory()
     return home.isEmpty() ? QDir::homePath() : home;
 }
 
+namespace {
+// Qt's generic locations read $HOME and the XDG variables on every call, so a
+// test's sandbox HOME is seen; a relative XDG value is not a place (the base
+// directory specification says to ignore it).
+QString genericLocation(QStandardPaths::StandardLocation location, const char* xdgVariable, const char* fallback)
+{
+    const QString xdg = envPath(xdgVariable);
+    if (!xdg.isEmpty() && !QDir::isAbsolutePath(xdg))
+        return joinPath(homeDirectory(), QString::fromLatin1(fallback));
+    const QString path = QStandardPaths::writableLocation(location);
+    return path.isEmpty() ? joinPath(homeDirectory(), QString::fromLatin1(fallback)) : path;
+}
+} // namespace
+
 QString applicationSupportDirectory()
 {
-    return homeDirectory() + QStringLiteral("/Library/Application Support");
+    return genericLocation(QStandardPaths::GenericDataLocation, "XDG_DATA_HOME", ".local/share");
+}
+
+QString preferencesDirectory()
+{
+    return genericLocation(QStandardPaths::GenericConfigLocation, "XDG_CONFIG_HOME", ".config");
 }
 
 QString temporaryDirectory()
@@ -33,7 +53,16 @@ QString temporaryDirectory()
 QString applicationsDirectory()
 {
     const QString custom = envPath("CORVELLE_APPLICATIONS_DIR");
-    return custom.isEmpty() ? QStringLiteral("/Applications") : custom;
+    if (!custom.isEmpty())
+        return custom;
+    if (QFileInfo(QStringLiteral("/Applications")).isDir())
+        return QStringLiteral("/Applications");
+    return ownApplicationsDirectory();
+}
+
+QString ownApplicationsDirectory()
+{
+    return joinPath(applicationSupportDirectory(), QStringLiteral("Corvelle/Applications"));
 }
 
 QString programDirectory()

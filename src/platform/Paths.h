@@ -5,12 +5,22 @@ namespace platform {
 
 // The user's home folder ($HOME).
 QString homeDirectory();
-// <home>/Library/Application Support, so that every path the model derives holds unchanged.
+// The user's data folder: $XDG_DATA_HOME, else ~/.local/share (on macOS
+// ~/Library/Application Support, from the same call). The program's own
+// paths beneath it are the same on every system.
 QString applicationSupportDirectory();
+// The user's settings folder: $XDG_CONFIG_HOME, else ~/.config (on macOS
+// ~/Library/Preferences).
+QString preferencesDirectory();
 // The temporary folder of the user.
 QString temporaryDirectory();
-// "/Applications", unless CORVELLE_APPLICATIONS_DIR names another folder.
+// CORVELLE_APPLICATIONS_DIR when set; else "/Applications" when it exists;
+// else the program's own folder of bundles made from the applications
+// installed on this system (see InstalledApplications.h), which this call
+// only names: it is filled at start-up.
 QString applicationsDirectory();
+// <data folder>/Corvelle/Applications.
+QString ownApplicationsDirectory();
 // Where the system tools live: the folder of our stand-ins beside the program,
 // unless CORVELLE_TOOLS_DIR names another (tests point it at fake tools).
 QString toolsDirectory();

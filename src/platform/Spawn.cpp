@@ -1,6 +1,7 @@
 #include "platform/CStringArray.h"
 #include "platform/Spawn.h"
 #include "platform/Paths.h"
+#include "platform/ProfileAppDesktopEntry.h"
 #include "platform/PropertyList.h"
 
 #include <QFileInfo>
@@ -39,7 +40,7 @@ bool isUtf8Locale(const QByteArray& value)
 // Our environment, with the tools folder appended to PATH when it is not there
 // yet, and a UTF-8 character type: profile-app paths hold "–", which `ps` in
 // the launcher script prints as "?" in the C locale and then never matches.
-QList<QByteArray> childEnvironment()
+QList<QByteArray> childEnvironment(const QString& executable)
 {
     QList<QByteArray> entries;
     const QByteArray tools = QFile::encodeName(toolsDirectory());
@@ -63,6 +64,12 @@ QList<QByteArray> childEnvironment()
     }
     if (!sawPath)
         entries.push_back("PATH=/usr/local/bin:/usr/bin:/bin" + (tools.isEmpty() ? QByteArray() : ":" + tools));
+    // A profile app's windows carry its own class.
+    for (const QByteArray& variable : windowClassEnvironment(executable)) {
+        const QByteArray name = variable.left(variable.indexOf('=') + 1);
+        entries.removeIf([&](const QByteArray& entry) { return entry.startsWith(name); });
+        entries.push_back(variable);
+    }
     return entries;
 }
 
@@ -104,7 +111,7 @@ std::optional<int> spawnDetached(const QString& executable, const QStringList& a
     for (const QString& argument : arguments)
         argStorage.push_back(argument.toLocal8Bit());
     CStringArray argv(std::move(argStorage));
-    CStringArray envp(childEnvironment());
+    CStringArray envp(childEnvironment(executable));
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -24,7 +24,7 @@ UserDefaults& UserDefaults::standard()
 
 QString UserDefaults::filePath() const
 {
-    return homeDirectory() + QStringLiteral("/Library/Preferences/") + m_domain + QStringLiteral(".plist");
+    return joinPath(preferencesDirectory(), m_domain + QStringLiteral(".plist"));
 }
 
 bool UserDefaults::exists() const

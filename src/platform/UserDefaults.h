@@ -9,7 +9,7 @@
 namespace platform {
 
 // The settings of one domain, kept as a property list at
-// ~/Library/Preferences/<domain>.plist. Every change is written at once,
+// <preferences>/<domain>.plist. Every change is written at once,
 // atomically. Keys are flat ("accessBookmark/firefox" is one key).
 // The file is re-read when it changed on disk, so other writers are seen.
 class UserDefaults {

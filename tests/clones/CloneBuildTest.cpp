@@ -404,10 +404,18 @@ TEST_F(CloneBuild, OddProfileNamesStayInsideTheirClone)
         ASSERT_GT(at, 0) << qPrintable(name);
         EXPECT_EQ(logged.mid(at + 1).join(QLatin1Char('\n')).section(QStringLiteral("\nx\n--"), 0, 0), name);
     }
-    // Nothing appeared outside the clones folder, the temporary iconsets and the log.
+    // Nothing appeared outside the clones folder, the temporary iconsets, the
+    // log, and the profile apps' desktop entries and icons.
+    static const QStringList desktopFolders = {
+        QStringLiteral("home/.local"), QStringLiteral("home/.local/share"), QStringLiteral("home/.local/share/applications"),
+        QStringLiteral("home/.local/share/icons"), QStringLiteral("home/.local/share/icons/hicolor"),
+        QStringLiteral("home/.local/share/icons/hicolor/512x512"), QStringLiteral("home/.local/share/icons/hicolor/512x512/apps")};
     QStringList after = treeListing(sandbox.root());
     after.removeIf([](const QString& p) {
-        return p.startsWith(QLatin1String("home/Applications")) || p == QLatin1String("engine.log");
+        return p.startsWith(QLatin1String("home/Applications")) || p == QLatin1String("engine.log")
+            || desktopFolders.contains(p)
+            || p.startsWith(QLatin1String("home/.local/share/applications/corvelle-firefox-"))
+            || p.startsWith(QLatin1String("home/.local/share/icons/hicolor/512x512/apps/corvelle-firefox-"));
     });
     QStringList expected = before;
     expected.removeIf([](const QString& p) { return p.startsWith(QLatin1String("home/Applications")); });

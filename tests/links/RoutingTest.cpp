@@ -104,6 +104,8 @@ TEST(LinkRouting, ChoosesTheLinkFamily)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Sandbox sandbox;
+        // No desktop entries: the system has no browser of last resort either.
+        sandbox.setEnv("XDG_DATA_DIRS", sandbox.root() + QStringLiteral("/share"));
         for (const QString& bundle : c.bundles)
             sandbox.addBundle(bundle);
         for (const char* id : {"brave", "chromium", "slack"})
@@ -129,7 +131,7 @@ TEST(LinkRouting, ChoosesTheLinkFamily)
         } else {
             EXPECT_EQ(state.selectedFamily().id, QString::fromLatin1(c.selected));
             EXPECT_TRUE(recorder.launched.isEmpty());
-            EXPECT_TRUE(recorder.safariOpened.isEmpty()) << "no Safari on this machine: nothing happens";
+            EXPECT_TRUE(recorder.safariOpened.isEmpty()) << "no Safari and no other browser: nothing happens";
         }
     }
 }

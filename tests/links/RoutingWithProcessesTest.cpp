@@ -45,7 +45,7 @@ TEST(LinkRoutingWithProcesses, OnlyProfileAppsCountAndTheLinkReachesTheirEngine)
     sandbox.addBundle(QStringLiteral("Firefox"), QStringLiteral("firefox"), QStringLiteral("1.0"), fakeEngine());
     const QString log = sandbox.root() + QStringLiteral("/engine.log");
     sandbox.setEnv("FAKE_ENGINE_LOG", log);
-    const QString firefoxDir = sandbox.applicationSupport() + QStringLiteral("/Firefox");
+    const QString firefoxDir = sandbox.firefoxProfiles();
     Sandbox::writeProfilesIni(firefoxDir + QStringLiteral("/profiles.ini"), {"Home", "Work"});
     platform::Workspace::shared().setScanInterval(100);
 

@@ -50,8 +50,6 @@ TEST(Catalogue, PathsKeysAndLinkCapability)
 
     EXPECT_EQ(firefox.storageKey(QStringLiteral("default-release")), QStringLiteral("default-release"));
     EXPECT_EQ(librewolf.storageKey(QStringLiteral("default-release")), QStringLiteral("librewolf/default-release"));
-    EXPECT_EQ(firefox.profilesIniPath(), sandbox.home() + QStringLiteral("/Library/Application Support/Firefox/profiles.ini"));
-    EXPECT_EQ(thunderbird.profilesIniPath(), sandbox.home() + QStringLiteral("/Library/Thunderbird/profiles.ini"));
     EXPECT_EQ(brave.userDataDir(QStringLiteral("Work")), sandbox.applicationSupport() + QStringLiteral("/Corvelle/UserData/brave/Work"));
 
     EXPECT_TRUE(firefox.isWebBrowser());

@@ -69,7 +69,7 @@ struct LaunchWorld {
         sandbox.setEnv("FAKE_ENGINE_LOG", log);
         sandbox.addBundle(QStringLiteral("Firefox"), QStringLiteral("firefox"), QStringLiteral("1.0"), fakeEngine());
         sandbox.addBundle(QStringLiteral("Brave Browser"), QStringLiteral("brave"), QStringLiteral("1.0"), fakeEngine());
-        firefoxDir = sandbox.applicationSupport() + QStringLiteral("/Firefox");
+        firefoxDir = sandbox.firefoxProfiles();
         ini = firefoxDir + QStringLiteral("/profiles.ini");
     }
     void writeIni(const QByteArray& text) { Sandbox::writeFile(ini, text); }

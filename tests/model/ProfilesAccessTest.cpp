@@ -39,7 +39,7 @@ TEST(ProfilesAccess, AGrantIsAskedForOnceAndOpenedAndReleasedInPairs)
     ProfilesAccess::relacher(std::nullopt);
     EXPECT_EQ(platform::openFolderAccessCount(), before);
 
-    const QString expected = sandbox.applicationSupport() + QStringLiteral("/Firefox");
+    const QString expected = sandbox.firefoxProfiles();
     const QString chosen = sandbox.root() + QStringLiteral("/Somewhere else");
     QDir().mkpath(chosen);
     FakeChooser chooser;

@@ -9,7 +9,7 @@ namespace {
 
 class ProfilesIniTest : public ::testing::Test {
 protected:
-    QString folder() const { return sandbox.applicationSupport() + QStringLiteral("/Firefox"); }
+    QString folder() const { return sandbox.firefoxProfiles(); }
     QString path() const { return folder() + QStringLiteral("/profiles.ini"); }
     void write(const QByteArray& content) const { Sandbox::writeFile(path(), content); }
     QByteArray read() const { return Sandbox::readFile(path()); }

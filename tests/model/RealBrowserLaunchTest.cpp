@@ -40,7 +40,7 @@ TEST(RealBrowserLaunch, FirefoxShortcutIsSeenOpenWithItsOwnPidAndClearedWhenItSt
     BrowserGuard guard{sandbox.root()};
     const auto bundle = BrowserBundles::makeFirefox(sandbox.applications());
     ASSERT_TRUE(bundle);
-    const QString profiles = sandbox.applicationSupport() + QStringLiteral("/Firefox");
+    const QString profiles = sandbox.firefoxProfiles();
     QDir().mkpath(profiles + QStringLiteral("/Profiles/w.Work"));
     Sandbox::writeFile(profiles + QStringLiteral("/profiles.ini"),
                        "[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=Work\nIsRelative=1\nPath=Profiles/w.Work\n");

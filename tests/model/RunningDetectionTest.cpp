@@ -79,7 +79,7 @@ struct DetectionWorld {
     DetectionWorld()
     {
         sandbox.addBundle(QStringLiteral("Firefox"), QStringLiteral("firefox"), QStringLiteral("1.0"), fakeEngine());
-        firefoxDir = sandbox.applicationSupport() + QStringLiteral("/Firefox");
+        firefoxDir = sandbox.firefoxProfiles();
         platform::Workspace::shared().setScanInterval(100);
     }
     ~DetectionWorld() { platform::Workspace::shared().setScanInterval(1000); }

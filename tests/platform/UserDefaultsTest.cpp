@@ -15,7 +15,7 @@ TEST(UserDefaults, WritesAPropertyListThatPlistutilReads)
     defaults.setValue(QStringLiteral("profileColors"), QVariantMap{{QStringLiteral("work"), QStringLiteral("#FF0000")}});
     defaults.setValue(QStringLiteral("accessBookmark/firefox"), QByteArray("\x01\x02", 2));
 
-    const QString path = sandbox.home() + QStringLiteral("/Library/Preferences/com.example.test.plist");
+    const QString path = sandbox.preferences() + QStringLiteral("/com.example.test.plist");
     ASSERT_TRUE(QFile::exists(path));
     QProcess plistutil;
     plistutil.start(QStringLiteral("plistutil"), {QStringLiteral("-f"), QStringLiteral("xml"), QStringLiteral("-i"), path});
@@ -41,7 +41,7 @@ TEST(UserDefaults, WritesAPropertyListThatPlistutilReads)
 TEST(UserDefaults, KeepsAnUnreadableFileAsideInsteadOfOverwritingIt)
 {
     Sandbox sandbox;
-    const QString path = sandbox.home() + QStringLiteral("/Library/Preferences/com.example.broken.plist");
+    const QString path = sandbox.preferences() + QStringLiteral("/com.example.broken.plist");
     Sandbox::writeFile(path, "<?xml version=\"1.0\"?><plist><dict><key>a</key><string>unclosed");
     platform::UserDefaults defaults(QStringLiteral("com.example.broken"));
     EXPECT_FALSE(defaults.exists());

@@ -198,10 +198,5 @@ void BrowserBundles::prepareEnvironment(Sandbox& sandbox, const QString& busAddr
     sandbox.unsetEnv("XDG_CONFIG_HOME");
     sandbox.unsetEnv("XDG_CACHE_HOME");
     sandbox.unsetEnv("XDG_DATA_HOME");
-    const QString profiles = sandbox.applicationSupport() + QStringLiteral("/Firefox");
-    const QString mozilla = sandbox.home() + QStringLiteral("/.config/mozilla");
-    QDir().mkpath(profiles);
-    QDir().mkpath(mozilla);
-    if (!QFileInfo::exists(mozilla + QStringLiteral("/firefox")))
-        QFile::link(profiles, mozilla + QStringLiteral("/firefox"));
+    QDir().mkpath(sandbox.firefoxProfiles());
 }

@@ -47,7 +47,6 @@ public:
 
     // A world where real browsers can run inside the sandbox: TMPDIR inside it,
     // Firefox headless, no session bus unless `busAddress` names one, and
-    // Firefox's own profile folder (~/.config/mozilla/firefox) linked to the
-    // folder the Firefox family reads (<Application Support>/Firefox).
+    // Firefox's profile folder (~/.config/mozilla/firefox) made.
     static void prepareEnvironment(Sandbox& sandbox, const QString& busAddress = QStringLiteral("disabled:"));
 };

@@ -17,12 +17,11 @@ bool RealFirefox::isInstalled()
 
 RealFirefox::RealFirefox(const Sandbox& sandbox, bool headless)
     : m_home(sandbox.home())
+    , m_profilesFolder(sandbox.firefoxProfiles())
 {
     const QString tmp = sandbox.root() + QStringLiteral("/tmp");
     QDir().mkpath(tmp);
     QDir().mkpath(profilesFolder());
-    QDir().mkpath(m_home + QStringLiteral("/.config/mozilla"));
-    QFile::link(profilesFolder(), m_home + QStringLiteral("/.config/mozilla/firefox"));
 
     m_environment = QProcessEnvironment::systemEnvironment();
     // Firefox follows the XDG folders when they are set: keep it inside HOME.
@@ -40,7 +39,7 @@ RealFirefox::RealFirefox(const Sandbox& sandbox, bool headless)
 
 QString RealFirefox::profilesFolder() const
 {
-    return m_home + QStringLiteral("/Library/Application Support/Firefox");
+    return m_profilesFolder;
 }
 
 QString RealFirefox::profilesIni() const

@@ -7,9 +7,9 @@
 class Sandbox;
 
 // Runs Debian's firefox-esr against a sandbox: its HOME, a TMPDIR inside it, no
-// session bus, and Firefox's profile folder (~/.config/mozilla/firefox) linked to
-// the folder our Firefox family reads (<Application Support>/Firefox), so that
-// profiles Firefox creates land where the model looks for them.
+// session bus. Firefox keeps its profiles in ~/.config/mozilla/firefox, the
+// folder the Firefox family reads, so profiles Firefox creates land where the
+// model looks for them.
 class RealFirefox {
 public:
     static constexpr const char* kExecutable = "/usr/bin/firefox-esr";
@@ -27,7 +27,7 @@ public:
 
     explicit RealFirefox(const Sandbox& sandbox, bool headless = true);
 
-    // <Application Support>/Firefox: profiles.ini and the profile folders.
+    // ~/.config/mozilla/firefox: profiles.ini and the profile folders.
     QString profilesFolder() const;
     QString profilesIni() const;
     QProcessEnvironment environment() const { return m_environment; }
@@ -41,5 +41,6 @@ public:
 
 private:
     QString m_home;
+    QString m_profilesFolder;
     QProcessEnvironment m_environment;
 };

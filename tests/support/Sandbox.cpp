@@ -1,4 +1,5 @@
 #include "support/Sandbox.h"
+#include "model/AppFamily.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@ Sandbox::Sandbox()
     setEnv("CORVELLE_APPLICATIONS_DIR", applications());
     setEnv("CORVELLE_TOOLS_DIR", QStringLiteral(CORVELLE_BINARY_DIR) + QStringLiteral("/bin"));
     unsetEnv("QLR_CLONES_DIR");
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        unsetEnv(name);
 }
 
 Sandbox::~Sandbox()
@@ -37,7 +40,17 @@ QString Sandbox::applications() const
 
 QString Sandbox::applicationSupport() const
 {
-    return home() + QStringLiteral("/Library/Application Support");
+    return home() + QStringLiteral("/.local/share");
+}
+
+QString Sandbox::preferences() const
+{
+    return home() + QStringLiteral("/.config");
+}
+
+QString Sandbox::firefoxProfiles() const
+{
+    return QFileInfo(AppFamilies::all().first().profilesIniPath()).absolutePath();
 }
 
 void Sandbox::setEnv(const char* name, const QString& value)

@@ -17,7 +17,13 @@ public:
     QString root() const { return m_dir.path(); }
     QString home() const;
     QString applications() const;
+    // The user's data folder (~/.local/share) and settings folder (~/.config):
+    // the sandbox clears the XDG variables, so both follow HOME.
     QString applicationSupport() const;
+    QString preferences() const;
+    // The folder of Firefox's profiles.ini as the program finds it here
+    // (~/.config/mozilla/firefox unless ~/.mozilla/firefox exists).
+    QString firefoxProfiles() const;
 
     // Sets an environment variable for the life of the sandbox.
     void setEnv(const char* name, const QString& value);

@@ -31,7 +31,7 @@ void whenDialogShows(std::function<void(QFileDialog*)> act)
 TEST(FolderChooserDialog, PicksOneFolderStartingInTheExpectedOne)
 {
     Sandbox sandbox;
-    const QString expected = sandbox.applicationSupport() + QStringLiteral("/Firefox");
+    const QString expected = sandbox.firefoxProfiles();
     QDir().mkpath(expected);
     const QString other = sandbox.root() + QStringLiteral("/Other");
     QDir().mkpath(other);

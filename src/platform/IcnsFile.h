@@ -1,0 +1,19 @@
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QMap>
+
+#include <optional>
+
+namespace platform {
+
+// An .icns file of PNG entries ("icp4" 16 … "ic09" 512, "ic10" 1024): one
+// entry per image whose pixel size has an entry type, the image scaled to a
+// square of that size.
+QByteArray icnsFromImage(const QImage& image, const QList<int>& sizes = {16, 32, 64, 128, 256, 512});
+
+// The PNG data of the entry of that pixel size, when the file has one; an
+// entry of twice the size stands in (the "@2x" entries of the smaller ones).
+std::optional<QByteArray> pngFromIcns(const QByteArray& icns, int size);
+
+} // namespace platform
