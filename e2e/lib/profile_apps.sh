@@ -1,0 +1,70 @@
+# Profile apps seen from outside: found, read back with independent tools,
+# started and stopped the way the desktop does it. Sourced after journey.sh.
+
+clone_path() { echo "$CLONES/$1 – $2.app"; } # label profile
+
+# The Info.plist value of a profile app (empty when missing).
+clone_info() { # label profile key
+  local value
+  value=$(plistutil -i "$(clone_path "$1" "$2")/Contents/Info.plist" -f xml 2>/dev/null \
+    | python3 -c 'import plistlib,sys; d=plistlib.loads(sys.stdin.buffer.read()); v=d.get(sys.argv[1]); print("" if v is None else v)' "$3" 2>/dev/null) || true
+  printf '%s' "$value"
+}
+
+# Whole: its Info.plist reads with plistutil and names the profile and the
+# current source version; the launcher is there and executable; the icon is an
+# ICNS an independent reader lists, tinted (not the source's); the seal verifies.
+profile_app_whole() { # label profile
+  local app icon source_icon version
+  app=$(clone_path "$1" "$2")
+  [ -e "$app/Contents/Info.plist" ] || return 1
+  [ "$(clone_info "$1" "$2" QLRProfile)" = "$1"$'\t'"$2" ] || return 1
+  version=$(plistutil -i "$CORVELLE_APPLICATIONS_DIR/$1.app/Contents/Info.plist" -f xml \
+    | python3 -c 'import plistlib,sys; print(plistlib.loads(sys.stdin.buffer.read())["CFBundleShortVersionString"])')
+  [ "$(clone_info "$1" "$2" QLRSourceVersion)" = "$version" ] || return 1
+  [ -x "$app/Contents/MacOS/$(clone_info "$1" "$2" CFBundleExecutable)" ] || return 1
+  icon="$app/Contents/Resources/$(clone_info "$1" "$2" CFBundleIconFile)"
+  source_icon="$CORVELLE_APPLICATIONS_DIR/$1.app/Contents/Resources/$(basename "$icon")"
+  icns2png -l "$icon" 2>/dev/null | grep -q '[1-9][0-9]* elements total found' || return 1
+  ! cmp -s "$icon" "$source_icon" || return 1
+  "$BUILD/bin/codesign" --verify "$app" >/dev/null 2>&1 || return 1
+}
+
+# The profile apps among those named that are not whole.
+broken_profile_apps() { # label profile…
+  local label=$1 name
+  shift
+  for name in "$@"; do profile_app_whole "$label" "$name" || echo "$name"; done
+}
+
+await_profile_app() { # label profile seconds
+  wait_for "$3" profile_app_whole "$1" "$2" || fail "the profile app $1 – $2 was not prepared within $3 s"
+}
+
+# Every file of the clones folder with its size and time: any build changes it.
+clones_state() { find "$CLONES" -printf '%p %s %T@\n' 2>/dev/null | sort | md5sum; }
+clones_changed_since() { [ "$(clones_state)" != "$1" ]; } # state
+
+# The processes running from a profile app.
+clone_pids() { # label profile
+  local pid exe app
+  app=$(clone_path "$1" "$2")
+  for pid in $(world_pids); do
+    exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+    [[ $exe == "$app/"* ]] && echo "$pid"
+  done
+  return 0
+}
+profile_app_running() { [ -n "$(clone_pids "$1" "$2")" ]; }
+profile_app_stopped() { [ -z "$(clone_pids "$1" "$2")" ]; }
+# Opened as the desktop opens an application bundle.
+open_profile_app() { # label profile
+  "$BUILD/bin/open" -n -a "$(clone_path "$1" "$2")"
+  wait_for 30 profile_app_running "$1" "$2" || fail "$1 – $2 did not start"
+  sleep 5 # the browser takes its profile and opens its first window
+}
+quit_profile_app() { # label profile
+  local pid
+  for pid in $(clone_pids "$1" "$2"); do kill "$pid" 2>/dev/null || true; done
+  wait_for 20 profile_app_stopped "$1" "$2" || fail "$1 – $2 did not quit"
+}
