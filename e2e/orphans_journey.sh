@@ -72,7 +72,9 @@ PIDS+=("$CORVELLE")
 wait_for 60 clones_changed_since "$before" || fail "no rebuild began"
 kill -9 "$CORVELLE"
 wait "$CORVELLE" 2>/dev/null || true
-log "killed during the rebuild; left behind: $(broken_profile_apps Firefox Perso Famille Sport Voyage | tr '\n' ' ')"
+left=""
+for name in Perso Famille Sport Voyage; do left+="$name: $(profile_app_state Firefox "$name"); "; done
+log "killed during the rebuild; left behind: $left"
 
 start_corvelle
 for name in Perso Famille Sport Voyage; do

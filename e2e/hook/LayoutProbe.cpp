@@ -7,6 +7,7 @@
 //
 // Line format (tab-separated, tabs and newlines in texts become spaces):
 //   x  y  width  height  window-title  class  object-name  accessible-name  text  tooltip
+//   accessible-description
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSaveFile>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -36,11 +38,13 @@ QString flat(QString text)
 }
 
 QString line(const QRect& r, const QString& window, const char* cls, const QString& object,
-             const QString& accessible, const QString& text, const QString& tooltip)
+             const QString& accessible, const QString& text, const QString& tooltip,
+             const QString& description = {})
 {
-    return QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t%10\n")
-        .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-        .arg(flat(window), QLatin1String(cls), flat(object), flat(accessible), flat(text), flat(tooltip));
+    return QStringLiteral("%1\t%2\t%3\t%4\t").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+        + QStringList{flat(window), QLatin1String(cls), flat(object), flat(accessible), flat(text), flat(tooltip),
+                      flat(description)}.join(QLatin1Char('\t'))
+        + QLatin1Char('\n');
 }
 
 QString textOf(const QWidget* w)
@@ -64,7 +68,7 @@ void describe(const QWidget* w, const QString& window, QString& out)
         return;
     const QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
     out += line(global, window, w->metaObject()->className(), w->objectName(), w->accessibleName(),
-                textOf(w), w->toolTip());
+                textOf(w), w->toolTip(), w->accessibleDescription());
 
     if (auto* menu = qobject_cast<const QMenu*>(w)) {
         for (QAction* action : menu->actions()) {

@@ -200,3 +200,25 @@ double_click() {
 type_text() { xdotool type --delay 40 "$1"; sleep 0.2; }
 press() { xdotool key --delay 80 "$@"; sleep 0.3; }
 layout_dump() { cat "$CORVELLE_E2E_LAYOUT" >&2; }
+
+# --- The tray ----------------------------------------------------------------
+
+# A system tray on the virtual screen (XEmbed, top right), where Corvelle's
+# icon docks as on a desktop's panel.
+start_tray() {
+  trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
+    --transparent false --tint 0x333333 >/dev/null 2>&1 &
+  PIDS+=($!)
+  TRAY=$!
+  wait_for 10 sh -c "xdotool search --name '^panel$' >/dev/null" || fail "no tray on the screen"
+}
+# Clicks Corvelle's icon in the tray: its menu opens.
+open_tray_menu() {
+  local win x y
+  win=$(xdotool search --onlyvisible --name '^panel$' | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  x=$((X + WIDTH / 2)); y=$((Y + HEIGHT / 2))
+  xdotool mousemove "$x" "$y" sleep 0.2 click 1
+  await 10 class=QMenu
+  sleep 0.5
+}

@@ -6,13 +6,13 @@ and prints its centre as "X Y".
 
 Each term is FIELD=VALUE (equal) or FIELD~REGEX (search), and all must hold.
 Fields: window, class, name (object name), access (accessible name), text,
-tip (tooltip), any (name, accessible name, text or tooltip). A term "#N" takes
+tip (tooltip), desc (accessible description), any (name, accessible name, text or tooltip). A term "#N" takes
 the N-th match (from 0) instead of the first. Exits 1 when nothing matches.
 """
 import re
 import sys
 
-FIELDS = ["x", "y", "w", "h", "window", "class", "name", "access", "text", "tip"]
+FIELDS = ["x", "y", "w", "h", "window", "class", "name", "access", "text", "tip", "desc"]
 
 
 def rows(path):

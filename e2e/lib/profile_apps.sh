@@ -30,11 +30,19 @@ profile_app_whole() { # label profile
   "$BUILD/bin/codesign" --verify "$app" >/dev/null 2>&1 || return 1
 }
 
-# The profile apps among those named that are not whole.
-broken_profile_apps() { # label profile…
-  local label=$1 name
-  shift
-  for name in "$@"; do profile_app_whole "$label" "$name" || echo "$name"; done
+# What a profile app is: whole, missing, or partial (no readable Info.plist
+# naming the profile, or no launcher, or no seal that verifies), or whole but
+# stale (built from another source version).
+profile_app_state() { # label profile
+  local app
+  app=$(clone_path "$1" "$2")
+  if profile_app_whole "$1" "$2"; then echo whole
+  elif [ ! -e "$app" ]; then echo missing
+  elif [ "$(clone_info "$1" "$2" QLRProfile)" != "$1"$'\t'"$2" ] \
+       || [ ! -x "$app/Contents/MacOS/$(clone_info "$1" "$2" CFBundleExecutable)" ] \
+       || ! "$BUILD/bin/codesign" --verify "$app" >/dev/null 2>&1; then echo partial
+  else echo stale
+  fi
 }
 
 await_profile_app() { # label profile seconds
