@@ -75,8 +75,18 @@ unminimize_main_window() {
 choose_from_picker() { # picker-object-name item-text
   click name="$1"
   await 10 class=QMenu
-  click class=QAction text="$2"
+  click class=QAction text~"$2"
   sleep 0.5
 }
 choose_language() { choose_from_picker languagePicker "$1"; } # the language's own name
 choose_family() { choose_from_picker familyPicker "$1"; }
+
+# Gives Corvelle's main window the focus, as a click on it would: the
+# program becomes the active application.
+activate_main_window() {
+  local win
+  win=$(xdotool search --onlyvisible --pid "$CORVELLE" --name '^Corvelle$' | head -1)
+  [ -n "$win" ] || fail "no main window to activate"
+  xdotool windowfocus "$win" 2>/dev/null || true
+  click name=productName
+}

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# An update of the installed Firefox: its version changes under Corvelle
+# (here the test's applications folder stands in for the system's install),
+# and at the next activation of Corvelle's window every coloured profile app
+# of Firefox that is not running is rebuilt for the new version; the running
+# one is left as it is, and rebuilt once it quits.
+#
+#   updates_journey.sh BUILD_DIR OUT_DIR   (under a display and a session bus)
+. "$(dirname "$0")/lib/journey.sh"
+journey_begin updates "$@"
+. "$E2E_DIR/lib/profile_apps.sh"
+. "$E2E_DIR/lib/window.sh"
+
+with_firefox
+{
+  printf '[General]\nStartWithLastProfile=1\nVersion=2\n\n'
+  i=0
+  for name in Perso Travail Famille; do
+    printf '[Profile%d]\nName=%s\nIsRelative=1\nPath=Profiles/%s\n\n' "$i" "$name" "$name"
+    quiet_firefox_profile "$FIREFOX_PROFILES/Profiles/$name" "$name"
+    i=$((i + 1))
+  done
+} > "$FIREFOX_PROFILES/profiles.ini"
+plist_set "$SETTINGS" profileColors '{"Perso": "#34C759", "Travail": "#0A84FF", "Famille": "#FF9500"}'
+plist_set "$SETTINGS" lastFamily firefox
+plist_set "$SETTINGS" language en
+OLD=$(firefox_version)
+NEW=$OLD.1
+built_for() { [ "$(clone_info Firefox "$2" QLRSourceVersion)" = "$1" ] && profile_app_whole Firefox "$2"; } # version profile
+
+start_corvelle
+await_main_window
+for name in Perso Travail Famille; do await_profile_app Firefox "$name" 120; done
+open_profile_app Firefox Travail
+shot 1-before-update
+
+# The update: the installed Firefox now says it is NEW.
+python3 - "$CORVELLE_APPLICATIONS_DIR/Firefox.app/Contents/Info.plist" "$NEW" <<'PY'
+import plistlib, sys
+with open(sys.argv[1], 'rb') as f: info = plistlib.load(f)
+info['CFBundleShortVersionString'] = info['CFBundleVersion'] = sys.argv[2]
+with open(sys.argv[1], 'wb') as f: plistlib.dump(info, f)
+PY
+log "Firefox $OLD → $NEW"
+
+# The next activation: another window had the focus, then Corvelle's gets it back.
+xdotool windowfocus "$(xdotool search --onlyvisible --pid "$(clone_pids Firefox Travail | head -1)" | head -1)" 2>/dev/null || true
+sleep 1
+activate_main_window
+for name in Perso Famille; do
+  wait_for 120 built_for "$NEW" "$name" || fail "$name's profile app was not rebuilt for $NEW"
+done
+built_for "$OLD" Travail || fail "the running profile app of Travail was touched"
+shot 2-after-activation
+log "after the activation: Perso and Famille built for $NEW, running Travail left at $OLD"
+
+quit_profile_app Firefox Travail
+wait_for 120 built_for "$NEW" Travail || fail "Travail's profile app was not rebuilt after it quit"
+shot 3-after-travail-quit
+log "Travail rebuilt for $NEW once it quit"
+stop_corvelle
+log "passed"
