@@ -24,7 +24,7 @@ browsers_from() { # folder
   for pid in $(world_pids); do
     exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
     [[ $exe == "$1"/* ]] || continue
-    tr '\0' '\n' < "/proc/$pid/cmdline" | grep -q -- '^--type=' || echo "$pid"
+    { tr '\0' '\n' < "/proc/$pid/cmdline"; } 2>/dev/null | grep -q -- '^--type=' || echo "$pid"
   done
   return 0
 }

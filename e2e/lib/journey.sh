@@ -39,7 +39,7 @@ world_pids() {
   for pid in $(ls /proc | grep -E '^[0-9]+$'); do
     [ "$pid" = $$ ] && continue
     exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
-    if [[ $exe == "$ROOT"/* ]] || tr '\0' '\n' < "/proc/$pid/cmdline" 2>/dev/null | grep -qF "$ROOT"; then
+    if [[ $exe == "$ROOT"/* ]] || { tr '\0' '\n' < "/proc/$pid/cmdline"; } 2>/dev/null | grep -qF "$ROOT"; then
       echo "$pid"
     fi
   done
@@ -166,7 +166,7 @@ corvelle_alive() { kill -0 "$CORVELLE" 2>/dev/null; }
 # --- The screen ------------------------------------------------------------
 
 shot() { # NAME
-  import -window root "$OUT/$1.png"
+  /usr/bin/import -window root "$OUT/$1.png"
   log "screenshot $OUT/$1.png"
 }
 

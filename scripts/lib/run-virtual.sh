@@ -20,10 +20,10 @@ trap 'kill "$corvelle" 2>/dev/null || true; wait "$corvelle" 2>/dev/null || true
 if timeout 60 xdotool search --sync --onlyvisible --pid "$corvelle" >/dev/null 2>&1; then
   echo "Corvelle's window is on screen, $(( ($(date +%s%N) - STARTED) / 1000000 )) ms after the command." >&2
   sleep 2 # the window fades and slides in
-  import -window root "$SHOT"
+  /usr/bin/import -window root "$SHOT"
   echo "Screenshot of the window: $SHOT" >&2
 else
-  import -window root "$SHOT" 2>/dev/null || true
+  /usr/bin/import -window root "$SHOT" 2>/dev/null || true
   echo "Corvelle showed no window within 60 s (its log: $BUILD/run-virtual.log; the screen: $SHOT)." >&2
   exit 1
 fi
