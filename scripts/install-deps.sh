@@ -9,7 +9,7 @@ packages=(
   libplist-dev libplist-utils libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 x11-utils xdotool trayer
-  fonts-noto-color-emoji fonts-dejavu-core
+  fonts-noto-color-emoji fonts-dejavu-core fonts-quicksand
   icnsutils imagemagick procps python3 libglib2.0-bin xdg-utils desktop-file-utils trash-cli
   firefox-esr chromium
 )

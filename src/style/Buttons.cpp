@@ -89,7 +89,7 @@ QSize StyledButton::sizeHint() const
         const QFontMetricsF fm(m_metrics.font);
         qreal width = fm.horizontalAdvance(text());
         if (!m_symbol.isEmpty())
-            width += m_metrics.font.pixelSize() + (text().isEmpty() ? 0 : kIconSpacing);
+            width += Theme::fontSize(m_metrics.font) + (text().isEmpty() ? 0 : kIconSpacing);
         inner = QSizeF(width, fm.height());
     }
     return QSize(int(std::ceil(inner.width() + 2 * m_metrics.insetX)), int(std::ceil(inner.height() + 2 * m_metrics.insetY)));
@@ -131,7 +131,7 @@ void StyledButton::paintEvent(QPaintEvent*)
 
     const QColor color = m_labelColor.value_or(defaultLabelColor());
     const QFontMetricsF fm(m_metrics.font);
-    const qreal iconSide = m_symbol.isEmpty() ? 0.0 : m_metrics.font.pixelSize();
+    const qreal iconSide = m_symbol.isEmpty() ? 0.0 : Theme::fontSize(m_metrics.font);
     const qreal gap = (!m_symbol.isEmpty() && !text().isEmpty()) ? kIconSpacing : 0.0;
     const QRectF inner = area.adjusted(m_metrics.insetX, m_metrics.insetY, -m_metrics.insetX, -m_metrics.insetY);
     const qreal textWidth = std::min(fm.horizontalAdvance(text()), inner.width() - iconSide - gap);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEasingCurve>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPalette>
 #include <QWidget>
 
@@ -95,23 +97,62 @@ bool isDark(const QWidget* widget)
     return palette.color(QPalette::Window).lightnessF() < 0.45;
 }
 
+namespace {
+
+// Points are laid out as device-independent pixels, while Qt's point sizes
+// follow the screen's logical resolution (96 per inch here, 72 on macOS).
+qreal logicalDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return dpi > 0 ? dpi : 96.0;
+}
+
+// The installed rounded family for a weight. Debian's Quicksand comes as
+// separate families per weight (Light, Regular/Bold, Medium).
+QString roundedFamily(QFont::Weight weight)
+{
+    struct Candidate {
+        const char* family;
+        QFont::Weight from;
+        QFont::Weight to;
+    };
+    static const Candidate candidates[] = {
+        {"SF Pro Rounded", QFont::Thin, QFont::Black},
+        {"Quicksand Light", QFont::Thin, QFont::Light},
+        {"Quicksand Medium", QFont::Medium, QFont::Medium},
+        {"Quicksand", QFont::Thin, QFont::Black},
+        {"Nunito", QFont::Thin, QFont::Black},
+        {"Varela Round", QFont::Thin, QFont::Black},
+    };
+    static const QStringList installed = QFontDatabase::families();
+    for (const Candidate& c : candidates)
+        if (weight >= c.from && weight <= c.to && installed.contains(QLatin1String(c.family)))
+            return QString::fromLatin1(c.family);
+    return QString();
+}
+
+} // namespace
+
 QFont font(qreal size, QFont::Weight weight, bool rounded)
 {
     QFont f = QApplication::font();
     if (rounded) {
-        static const QString family = [] {
-            const QStringList families = QFontDatabase::families();
-            for (const char* name : {"SF Pro Rounded", "Nunito", "Quicksand", "Varela Round"})
-                if (families.contains(QLatin1String(name)))
-                    return QString::fromLatin1(name);
-            return QString();
-        }();
+        const QString family = roundedFamily(weight);
         if (!family.isEmpty())
             f.setFamily(family);
     }
-    f.setPixelSize(std::max(1, qRound(size)));
+    // A fractional size keeps its fraction (12.5 is not 13).
+    f.setPointSizeF(std::max(0.5, size) * 72.0 / logicalDpi());
     f.setWeight(weight);
     return f;
+}
+
+qreal fontSize(const QFont& font)
+{
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    return font.pointSizeF() * logicalDpi() / 72.0;
 }
 
 QPainterPath continuousRoundedRect(const QRectF& rect, qreal radius)

@@ -53,9 +53,11 @@ QLinearGradient tintGradient(const QColor& tint, const QRectF& rect);
 // Whether the widget shows the dark appearance (dark window colour).
 bool isDark(const QWidget* widget);
 
-// The system font at `size` points; `rounded` prefers a rounded family when
-// one is installed.
+// The system font at `size` points (fractions kept); `rounded` takes the
+// installed rounded family (Quicksand on Debian, see scripts/install-deps.sh).
 QFont font(qreal size, QFont::Weight weight = QFont::Normal, bool rounded = false);
+// A font's size in points as font() was given it.
+qreal fontSize(const QFont& font);
 
 // A rounded rectangle with the continuous (curvature-matched) corners of the
 // platform's shapes.
