@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools libqt6svg6 qt6-image-formats-plugins
-  libplist-dev libplist-utils libxcb1-dev
+  libplist-dev libplist-utils libxcb1-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 x11-utils xdotool trayer
   fonts-noto-color-emoji fonts-dejavu-core fonts-quicksand

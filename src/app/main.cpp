@@ -1,8 +1,6 @@
-#include "app/CorvelleDelegate.h"
+#include "app/BundleInfo.h"
+#include "app/CorvelleApp.h"
 #include "app/DesktopIntegration.h"
-#include "i18n/LocaleStore.h"
-#include "links/panel/LienPanneau.h"
-#include "menubar/MenuBarController.h"
 #include "model/AppState.h"
 #include "platform/LinkChannel.h"
 #include "platform/Log.h"
@@ -10,11 +8,19 @@
 #include "ui/FolderChooserDialog.h"
 
 #include <QApplication>
-#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
     QApplication::setApplicationName(QStringLiteral("Corvelle"));
+
+    // The one option of our own: prints the version and changes nothing.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Corvelle %s\n", qPrintable(BundleInfo::displayVersion(BundleInfo::mainBundle())));
+        return 0;
+    }
 
     // A second start hands its links (or its reopen request) to the running
     // instance and ends here, before it pays for a user interface. Links come
@@ -47,15 +53,8 @@ int main(int argc, char** argv)
     installFolderChooserDialog();
     installAccessAlert();
 
-    CorvelleDelegate delegate;
-    AppState state;
-    LocaleStore locale;
-    MenuBarController menuBar(state, locale);
-    LienPanneau lienPanneau(state, locale);
-    CorvelleDelegate::state = &state;
-
-    delegate.applicationWillFinishLaunching(channel);
-    QTimer::singleShot(0, &delegate, [&] { delegate.applicationDidFinishLaunching(channel); });
+    CorvelleApp corvelle(channel);
+    const AppState& state = corvelle.state();
 
     platform::log(QStringLiteral("%1 famille(s), %2 profil(s) pour %3")
                       .arg(state.families().size())

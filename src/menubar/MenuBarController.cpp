@@ -7,11 +7,13 @@
 #include "menubar/LigneMenuVue.h"
 #include "menubar/MenuBarVignette.h"
 #include "platform/Log.h"
+#include "platform/TrayHost.h"
 #include "platform/Workspace.h"
 #include "style/Theme.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QGraphicsOpacityEffect>
 #include <QHash>
 #include <QLocale>
 #include <QMenu>
@@ -59,22 +61,9 @@ MenuBarController::MenuBarController(AppState& state, LocaleStore& locale, QObje
     connect(m_menu.get(), &QMenu::hovered, this, &MenuBarController::menuWillHighlight);
     connect(m_menu.get(), &QMenu::triggered, this, &MenuBarController::entreeChoisie);
 
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_item = new QSystemTrayIcon(this);
-        // The menu is shown by us rather than handed to the tray host, which
-        // would draw it with its own plain items instead of our rows.
-        connect(m_item, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
-                montrerMenu();
-        });
-    } else {
-        static bool dit = false;
-        if (!std::exchange(dit, true))
-            platform::log(QStringLiteral("aucune zone de notification : pas d'icône dans la barre des menus, le programme continue sans"));
-    }
-    rafraichirBouton();
-    if (m_item)
-        m_item->show();
+    platform::TrayHost& zone = platform::TrayHost::shared();
+    poserZoneDisponible(zone.isAvailable());
+    connect(&zone, &platform::TrayHost::availableChanged, this, &MenuBarController::poserZoneDisponible);
 
     // Both subscriptions only refresh the button, on the main loop.
     connect(&m_state, &AppState::changed, this, &MenuBarController::rafraichirBouton, Qt::QueuedConnection);
@@ -86,6 +75,37 @@ MenuBarController::~MenuBarController() = default;
 void MenuBarController::setSourceDesSections(SourceDesSections source)
 {
     m_source = std::move(source);
+}
+
+void MenuBarController::setSourceDesCommandes(SourceDesCommandes source)
+{
+    m_commandes = std::move(source);
+}
+
+void MenuBarController::poserZoneDisponible(bool disponible)
+{
+    if (!disponible) {
+        static bool dit = false;
+        if (!std::exchange(dit, true))
+            platform::log(QStringLiteral("aucune zone de notification : pas d'icône dans la barre des menus, la fenêtre principale reste l'accès au programme"));
+    }
+    if (disponible == (m_item != nullptr))
+        return;
+    if (!disponible) {
+        // Hidden first, so that the host (if still there) drops the icon.
+        m_item->hide();
+        delete std::exchange(m_item, nullptr);
+        return;
+    }
+    m_item = new QSystemTrayIcon(this);
+    // The menu is shown by us rather than handed to the tray host, which
+    // would draw it with its own plain items instead of our rows.
+    connect(m_item, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+            montrerMenu();
+    });
+    rafraichirBouton();
+    m_item->show();
 }
 
 void MenuBarController::rafraichirBouton()
@@ -189,6 +209,20 @@ void MenuBarController::menuNeedsUpdate()
         vide->setEnabled(false);
     }
     m_menu->addSeparator();
+    if (m_commandes) {
+        for (const Commande& commande : m_commandes()) {
+            ajouterLigne(MenuBarVignette::symbole(commande.symbole, commande.couleur, 18), commande.titre, false, QString(),
+                         commande.action);
+            QAction* ajoutee = m_menu->actions().constLast();
+            ajoutee->setEnabled(commande.actif);
+            if (auto* ligne = qobject_cast<QWidgetAction*>(ajoutee)->defaultWidget(); !commande.actif) {
+                ligne->setEnabled(false);
+                auto* voile = new QGraphicsOpacityEffect(ligne);
+                voile->setOpacity(0.4);
+                ligne->setGraphicsEffect(voile);
+            }
+        }
+    }
     ajouterLigne(MenuBarVignette::symbole(QStringLiteral("macwindow"), Theme::purple(), 18), m_locale.t(Tr::openCorvelle),
                  false, QString(), [moi] {
                      if (moi)

@@ -56,6 +56,22 @@ public:
     using SourceDesSections = std::function<QList<AppState::FamilleDeMenu>()>;
     void setSourceDesSections(SourceDesSections source);
 
+    // The program's own commands (About, updates, help), shown as rows above
+    // "Open Corvelle"; asked for each time the menu opens.
+    struct Commande {
+        QString symbole;
+        QColor couleur;
+        QString titre;
+        bool actif = true;
+        std::function<void()> action;
+    };
+    using SourceDesCommandes = std::function<QList<Commande>()>;
+    void setSourceDesCommandes(SourceDesCommandes source);
+
+    // Whether a tray host can show the icon now: the icon is made when one
+    // appears and removed when it goes. Without one, the log says so once.
+    void poserZoneDisponible(bool disponible);
+
 signals:
     // No window of ours can come forward: the application layer shows its main window.
     void reouvertureDemandee();
@@ -72,4 +88,5 @@ private:
     std::unique_ptr<QMenu> m_menu;
     QSystemTrayIcon* m_item = nullptr;
     SourceDesSections m_source;
+    SourceDesCommandes m_commandes;
 };

@@ -70,6 +70,7 @@ const QHash<QString, QString>& table()
         {QStringLiteral("gift.fill"), QStringLiteral("redeem-fill")},
         {QStringLiteral("crown.fill"), QStringLiteral("crown-fill")},
         {QStringLiteral("sparkles"), QStringLiteral("stars_2-fill")},
+        {QStringLiteral("paintpalette.fill"), QStringLiteral("brush-fill")}, // the set's palette is not kept; a brush
         {QStringLiteral("bell.fill"), QStringLiteral("notifications-fill")},
         {QStringLiteral("flag.fill"), QStringLiteral("flag-fill")},
         // Buttons, menus, notices.

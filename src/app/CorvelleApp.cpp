@@ -1,0 +1,126 @@
+#include "app/CorvelleApp.h"
+#include "app/BundleInfo.h"
+#include "app/CorvelleCommands.h"
+#include "app/CorvelleDelegate.h"
+#include "app/MainWindow.h"
+#include "app/updates/StandardUpdaterController.h"
+#include "app/views/AboutView.h"
+#include "app/views/HelpView.h"
+#include "i18n/LocaleStore.h"
+#include "links/panel/LienPanneau.h"
+#include "menubar/MenuBarController.h"
+#include "model/AppState.h"
+#include "platform/LinkChannel.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+void bringForward(QWidget* window)
+{
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+CorvelleApp::CorvelleApp(platform::LinkChannel& channel, CreationObserver observer)
+{
+    const auto created = [&observer](const char* name) {
+        if (observer)
+            observer(QString::fromLatin1(name));
+    };
+    m_delegate = std::make_unique<CorvelleDelegate>();
+    created("delegate");
+    m_updaterController = std::make_unique<StandardUpdaterController>();
+    created("updaterController");
+    m_state = std::make_unique<AppState>();
+    created("state");
+    m_locale = std::make_unique<LocaleStore>();
+    created("locale");
+    // The updater's outcomes are shown in the interface language; none can
+    // come before the user's first check.
+    m_updaterController->presentIn(*m_locale);
+    m_barre = std::make_unique<MenuBarController>(*m_state, *m_locale);
+    created("barre");
+    m_lienPanneau = std::make_unique<LienPanneau>(*m_state, *m_locale);
+    created("lienPanneau");
+    CorvelleDelegate::state = m_state.get();
+
+    // The windows and the commands they carry.
+    QPointer<CorvelleApp> self(this);
+    m_commands = std::make_unique<CorvelleCommands>(
+        [self](const QString& id) {
+            if (self)
+                self->openWindow(id);
+        },
+        *m_locale, m_updaterController->updater());
+    m_mainWindow = std::make_unique<MainWindow>(*m_state, *m_locale, *m_commands);
+    connect(m_mainWindow.get(), &MainWindow::openWindowRequested, this, &CorvelleApp::openWindow);
+    m_barre->setSourceDesCommandes([self] {
+        return self ? self->m_commands->trayRows() : QList<MenuBarController::Commande>();
+    });
+    connect(m_barre.get(), &MenuBarController::reouvertureDemandee, this, [this] { openWindow(QStringLiteral("main")); });
+    connect(m_delegate.get(), &CorvelleDelegate::reopenAccepted, this, [this] { openWindow(QStringLiteral("main")); });
+
+    // Links are handled from here on; the model is in place for every one.
+    m_delegate->applicationWillFinishLaunching(channel);
+    openWindow(QStringLiteral("main"));
+    platform::LinkChannel* channelPtr = &channel;
+    QTimer::singleShot(0, this, [self, channelPtr] {
+        if (self)
+            self->m_delegate->applicationDidFinishLaunching(*channelPtr);
+    });
+}
+
+CorvelleApp::~CorvelleApp()
+{
+    delete m_about.data();
+    delete m_help.data();
+    if (CorvelleDelegate::state == m_state.get())
+        CorvelleDelegate::state = nullptr;
+}
+
+QWidget* CorvelleApp::window(const QString& id) const
+{
+    if (id == QLatin1String("main"))
+        return m_mainWindow.get();
+    if (id == QLatin1String("about"))
+        return m_about;
+    if (id == QLatin1String("help"))
+        return m_help;
+    return nullptr;
+}
+
+void CorvelleApp::openWindow(const QString& id)
+{
+    QWidget* target = window(id);
+    if (!target && (id == QLatin1String("about") || id == QLatin1String("help")))
+        target = makeSecondaryWindow(id);
+    if (target)
+        bringForward(target);
+}
+
+QWidget* CorvelleApp::makeSecondaryWindow(const QString& id)
+{
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setObjectName(id);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QString());
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // Sized by the content, which may grow (the developer card unfolds).
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (id == QLatin1String("about")) {
+        layout->addWidget(new AboutView(*m_locale, BundleInfo::mainBundle(), window));
+        m_about = window;
+    } else {
+        layout->addWidget(new HelpView(*m_locale, window));
+        m_help = window;
+    }
+    return window;
+}

@@ -1,0 +1,164 @@
+#include "app/updates/Updater.h"
+#include "app/updates/BoundedFetch.h"
+#include "app/updates/UpdateSignature.h"
+#include "app/updates/VersionNumber.h"
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+QString failureName(UpdateFailure failure)
+{
+    switch (failure) {
+    case UpdateFailure::badAddress: return QStringLiteral("adresse refusée");
+    case UpdateFailure::unreachable: return QStringLiteral("serveur injoignable");
+    case UpdateFailure::timedOut: return QStringLiteral("délai dépassé");
+    case UpdateFailure::redirectedElsewhere: return QStringLiteral("redirection refusée");
+    case UpdateFailure::tooLarge: return QStringLiteral("trop volumineux");
+    case UpdateFailure::malformed: return QStringLiteral("flux illisible");
+    case UpdateFailure::lengthMismatch: return QStringLiteral("taille différente de celle annoncée");
+    case UpdateFailure::badSignature: return QStringLiteral("signature invalide");
+    case UpdateFailure::notSaved: return QStringLiteral("fichier non enregistré");
+    }
+    return {};
+}
+
+// The last segment of the address, kept to safe characters.
+QString downloadFileName(const QUrl& url)
+{
+    QString name = url.fileName();
+    for (QChar& c : name)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('_')))
+            c = QLatin1Char('_');
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    return name.isEmpty() ? QStringLiteral("Corvelle-update") : name;
+}
+
+} // namespace
+
+Updater::Updater(ConfigurationSource source, QObject* parent)
+    : QObject(parent), m_source(std::move(source)), m_network(new QNetworkAccessManager(this))
+{
+}
+
+Updater::~Updater()
+{
+    if (m_check)
+        m_check->abort();
+    if (m_download)
+        m_download->abort();
+}
+
+void Updater::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    emit canCheckForUpdatesChanged(canCheckForUpdates());
+}
+
+bool Updater::canCheckForUpdates() const
+{
+    return m_started && !m_checking;
+}
+
+void Updater::setChecking(bool checking)
+{
+    const bool before = canCheckForUpdates();
+    m_checking = checking;
+    if (before != canCheckForUpdates())
+        emit canCheckForUpdatesChanged(canCheckForUpdates());
+}
+
+void Updater::checkForUpdates()
+{
+    if (!canCheckForUpdates())
+        return;
+    const Configuration configuration = m_source();
+    setChecking(true);
+    m_check = BoundedFetch::start(
+        *m_network, configuration.feedUrl, {kMaxFeedBytes, configuration.feedTimeout},
+        [this, configuration](const BoundedFetch::Result& result) {
+            if (result.failure)
+                platform::log(QStringLiteral("Recherche de mises à jour : %1 (%2) %3")
+                                  .arg(failureName(*result.failure), configuration.feedUrl.toString(), result.detail));
+            feedArrived(configuration, result.data, result.failure);
+        },
+        this);
+}
+
+void Updater::feedArrived(const Configuration& configuration, const QByteArray& data, std::optional<UpdateFailure> failure)
+{
+    CheckOutcome outcome;
+    outcome.currentVersion = configuration.currentVersion;
+    if (!failure) {
+        QString reason;
+        const auto items = Appcast::parse(data, &reason);
+        if (!items) {
+            platform::log(QStringLiteral("Recherche de mises à jour : flux illisible (%1)").arg(reason));
+            failure = UpdateFailure::malformed;
+        } else {
+            const auto newest = Appcast::newest(*items);
+            const bool newer = newest && VersionNumber::compare(newest->version, configuration.currentVersion).value_or(0) > 0;
+            outcome.kind = newer ? CheckOutcome::Kind::newer : CheckOutcome::Kind::upToDate;
+            if (newer)
+                outcome.item = newest;
+        }
+    }
+    outcome.failure = failure;
+    setChecking(false);
+    emit checkFinished(outcome);
+}
+
+void Updater::downloadUpdate(const AppcastItem& item)
+{
+    if (m_download)
+        return;
+    const QByteArray publicKey = m_source().publicKey;
+    if (item.length > kMaxDownloadBytes) {
+        QTimer::singleShot(0, this, [this, item] { emit downloadFinished({item, {}, UpdateFailure::tooLarge}); });
+        return;
+    }
+    m_download = BoundedFetch::start(
+        *m_network, item.downloadUrl, {item.length, kDownloadTimeout},
+        [this, item, publicKey](const BoundedFetch::Result& result) {
+            // More bytes than announced is a length mismatch, not a size limit.
+            std::optional<UpdateFailure> failure = result.failure;
+            if (failure == UpdateFailure::tooLarge)
+                failure = UpdateFailure::lengthMismatch;
+            downloadArrived(item, publicKey, result.data, failure);
+        },
+        this);
+}
+
+void Updater::downloadArrived(const AppcastItem& item, const QByteArray& publicKey, const QByteArray& data,
+                              std::optional<UpdateFailure> failure)
+{
+    m_download = nullptr;
+    if (!failure && data.size() != item.length)
+        failure = UpdateFailure::lengthMismatch;
+    if (!failure && !item.edSignature.isEmpty() && !UpdateSignature::verify(data, item.edSignature, publicKey))
+        failure = UpdateFailure::badSignature;
+
+    QString path;
+    if (!failure) {
+        QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/corvelle-update-XXXXXX"));
+        folder.setAutoRemove(false);
+        path = folder.path() + QLatin1Char('/') + downloadFileName(item.downloadUrl);
+        Error error;
+        if (!folder.isValid() || !platform::writeFileAtomically(path, data, &error)) {
+            platform::log(QStringLiteral("Mise à jour non enregistrée : ") + error.message);
+            failure = UpdateFailure::notSaved;
+            path.clear();
+        }
+    } else {
+        platform::log(QStringLiteral("Téléchargement de la mise à jour refusé : ") + failureName(*failure));
+    }
+    emit downloadFinished({item, path, failure});
+}
