@@ -72,7 +72,7 @@ fi
 "$BUILD/corvelle" &
 corvelle=$!
 trap 'kill "$corvelle" 2>/dev/null || true' INT TERM
-if command -v xdotool >/dev/null && timeout 60 xdotool search --sync --onlyvisible --pid "$corvelle" >/dev/null 2>&1; then
+if command -v xdotool >/dev/null && timeout 60 xdotool search --sync --onlyvisible --pid "$corvelle" --name '^Corvelle$' >/dev/null 2>&1; then
   say "Corvelle's window is on screen, $(elapsed) ms after the command."
 fi
 wait "$corvelle"

@@ -17,10 +17,11 @@ fi
 "$BUILD/corvelle" > "$BUILD/run-virtual.log" 2>&1 &
 corvelle=$!
 trap 'kill "$corvelle" 2>/dev/null || true; wait "$corvelle" 2>/dev/null || true' EXIT
-if timeout 60 xdotool search --sync --onlyvisible --pid "$corvelle" >/dev/null 2>&1; then
+if window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$corvelle" --name '^Corvelle$' 2>/dev/null | head -1) \
+   && [ -n "$window" ]; then
   echo "Corvelle's window is on screen, $(( ($(date +%s%N) - STARTED) / 1000000 )) ms after the command." >&2
   sleep 2 # the window fades and slides in
-  /usr/bin/import -window root "$SHOT"
+  /usr/bin/import -window "$window" "$SHOT"
   echo "Screenshot of the window: $SHOT" >&2
 else
   /usr/bin/import -window root "$SHOT" 2>/dev/null || true
