@@ -72,7 +72,8 @@ fi
 "$BUILD/corvelle" &
 corvelle=$!
 trap 'kill "$corvelle" 2>/dev/null || true' INT TERM
-if command -v xdotool >/dev/null && timeout 60 xdotool search --sync --onlyvisible --pid "$corvelle" --name '^Corvelle$' >/dev/null 2>&1; then
+. "$SOURCE/scripts/lib/main-window.sh"
+if command -v xdotool >/dev/null && await_main_window_of "$corvelle" 60 >/dev/null; then
   say "Corvelle's window is on screen, $(elapsed) ms after the command."
 fi
 wait "$corvelle"

@@ -17,8 +17,8 @@ fi
 "$BUILD/corvelle" > "$BUILD/run-virtual.log" 2>&1 &
 corvelle=$!
 trap 'kill "$corvelle" 2>/dev/null || true; wait "$corvelle" 2>/dev/null || true' EXIT
-if window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$corvelle" --name '^Corvelle$' 2>/dev/null | head -1) \
-   && [ -n "$window" ]; then
+. "$(dirname "$0")/main-window.sh"
+if window=$(await_main_window_of "$corvelle" 60); then
   echo "Corvelle's window is on screen, $(( ($(date +%s%N) - STARTED) / 1000000 )) ms after the command." >&2
   sleep 2 # the window fades and slides in
   /usr/bin/import -window "$window" "$SHOT"
