@@ -49,14 +49,22 @@ delivered_to() { # family profile path
 
 panel_shown() { present class=LienChoixVue; }
 
-# With JOURNEY_BENCH=ROUNDS: the cost of routing, from the command that opens a
-# link to the page's request, Corvelle's ways against the engine taking it directly.
-bench() { # label
+# With JOURNEY_BENCH=ROUNDS (bench/link_handoff.sh): the cost of routing, from
+# the command that opens a link to the request of the page. The anchor is the
+# browser's own hand-off: the profile app's engine run again with the profile's
+# arguments and the link, as a second start of the browser does; then
+# Corvelle's light launcher (what the desktop entry runs) and xdg-open
+# (through the desktop's default-browser setting).
+bench() { # family label
   [ -n "${JOURNEY_BENCH:-}" ] || return 0
+  local clone="$CLONES/$2 – Perso.app" own
+  case $1 in
+    firefox) own="'$clone/Contents/MacOS/firefox-esr' --profile '$FIREFOX_PROFILES/Profiles/Perso' {url}" ;;
+    chromium) own="'$clone/Contents/MacOS/chromium-launcher' '--user-data-dir=$DATA/UserData/chromium/Perso' {url}" ;;
+  esac
   python3 "$E2E_DIR/../bench/link_overhead.py" "$PORT" "$REQUESTS" "$JOURNEY_BENCH" \
-    "open-a=$BUILD/bin/open -a '$CLONES/$1 – Perso.app' {url}" \
+    "browser=$own" \
     "launcher=$BUILD/corvelle-link {url}" \
-    "corvelle=$BUILD/corvelle {url}" \
     "xdg-open=xdg-open {url}" | tee -a "$OUT/bench.txt" >&2
 }
 
@@ -87,7 +95,7 @@ journey() { # family label
   delivered_to "$family" Perso "/$family-one" || fail "$label: the link did not reach the one running profile app"
   panel_shown && fail "$label: a panel appeared with only one profile open"
   log "one profile open: the link reached Perso"
-  bench "$label"
+  bench "$family" "$label"
 
   # Two running: the panel asks; a click delivers to the chosen profile.
   open_profile_app "$label" Travail

@@ -2,10 +2,13 @@
 //   open [-n] -a APP [URL|FILE …] [--args ARG …]
 // APP is a bundle path or the name of a bundle in the applications folder.
 // -n starts a new instance even if one runs. Without -n, a running instance
-// is brought forward, and links go to it: for Gecko and Chromium engines the
-// running instance's executable is run again with that instance's own profile
-// arguments plus the links, and the engine passes them to the instance that
-// holds the profile. When APP does not run it is started with the links.
+// (one of this user's processes) is brought forward, and links go to it: the
+// application's own executable is run again with the links, and its engine
+// passes them to the running instance. For a profile app that executable is
+// its launcher, which adds the profile's own arguments. Nothing is taken from
+// the running process's command line: its engine may have rewritten it, and
+// it says nothing trustworthy about what the link should be passed with.
+// When APP does not run it is started with the links.
 #include "platform/Paths.h"
 #include "platform/ProcessList.h"
 #include "platform/Spawn.h"
@@ -14,7 +17,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <cstdio>
@@ -64,48 +66,6 @@ QList<platform::ProcessInfo> instancesOf(const QString& bundle)
         if (process.bundlePath == bundle)
             found.append(process);
     return found;
-}
-
-// A process's arguments. Chromium rewrites its command line as one text with
-// the arguments joined by spaces; it is split again before each " --", which
-// keeps a folder with spaces in one piece.
-QStringList instanceArguments(int pid)
-{
-    QStringList args = platform::processArguments(pid);
-    if (args.size() != 1 || !args.first().contains(QLatin1String(" --")))
-        return args;
-    static const QRegularExpression beforeSwitch(QStringLiteral(" +(?=--)"));
-    return args.first().split(beforeSwitch, Qt::SkipEmptyParts);
-}
-
-// The arguments that select the instance's profile, without "-no-remote":
-// Chromium-style engines get all of their switches back (they never take a
-// separate value, and some, like --no-sandbox, are needed to reach the
-// instance at all); Gecko engines get "--profile DIR" or "-P NAME".
-QStringList profileArguments(const QStringList& instanceArguments)
-{
-    const QStringList args = instanceArguments.mid(1);
-    bool chromium = false;
-    for (const QString& arg : args)
-        if (arg.startsWith(QLatin1String("--user-data-dir")))
-            chromium = true;
-    QStringList selected;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (chromium) {
-            if (arg.startsWith(QLatin1String("--")) && arg.size() > 2)
-                selected << arg;
-            continue;
-        }
-        if ((arg == QLatin1String("--profile") || arg == QLatin1String("-profile") || arg == QLatin1String("-P")
-             || arg == QLatin1String("--P")) && i + 1 < args.size()) {
-            selected << arg << args.at(i + 1);
-            ++i;
-        } else if (arg.startsWith(QLatin1String("--profile="))) {
-            selected << arg;
-        }
-    }
-    return selected;
 }
 
 int spawnAndLeave(const QString& executable, const QStringList& arguments, const QString& appName)
@@ -172,8 +132,7 @@ int toolOpen(const QStringList& args)
             platform::activateProcessWindows(instance.pid);
             if (documents.isEmpty())
                 return 0;
-            const QStringList handOver = profileArguments(instanceArguments(instance.pid)) + documents;
-            const auto pid = platform::spawnDetached(instance.executablePath, handOver, &error);
+            const auto pid = platform::spawnDetached(*executable, documents, &error);
             if (!pid)
                 return fail(QStringLiteral("Unable to hand the link to %1: %2").arg(*appName, error.message));
             // Wait until the engine has passed the link on; a process that is

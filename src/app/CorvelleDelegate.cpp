@@ -1,6 +1,7 @@
 #include "app/CorvelleDelegate.h"
 #include "model/AppState.h"
 #include "platform/Log.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QFileOpenEvent>
@@ -51,6 +52,9 @@ void CorvelleDelegate::registerHandlers(platform::LinkChannel& channel)
         if (weak)
             weak->handleReopen();
     });
+    // A request to stop from the system ends the program as "Quit" does, so
+    // that the link socket and its lock file go with it.
+    platform::onTerminationRequest([] { QCoreApplication::quit(); });
     // Links the toolkit itself delivers as file-open events.
     if (qApp) {
         qApp->removeEventFilter(this);

@@ -32,7 +32,9 @@ public:
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
     // Both register the delegate as the handler of link events and reopen
-    // requests; the second registration replaces the first with the same handlers.
+    // requests, and make a request to stop (SIGTERM, SIGINT) quit the program
+    // as "Quit" does; the second registration replaces the first with the
+    // same handlers.
     void applicationWillFinishLaunching(platform::LinkChannel& channel);
     void applicationDidFinishLaunching(platform::LinkChannel& channel);
 

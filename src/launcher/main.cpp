@@ -1,31 +1,41 @@
 // corvelle-link URL… — what the desktop entry runs for each link. When
-// Corvelle runs, the links go over its channel and this ends at once, without
-// loading any user interface. Otherwise it becomes the program itself, with
-// the same arguments; the program then takes the channel, or hands its links
-// to an instance that got there first.
-#include "platform/LinkChannel.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/ProcessReplace.h"
+// Corvelle runs, the links go over its channel and this ends at once; it
+// loads no toolkit at all, so that a link costs next to nothing on top of the
+// browser's own hand-off. Otherwise (or when the running instance did not
+// take the links) it becomes the program itself, with the same arguments; the
+// program then takes the channel, or hands its links to an instance that got
+// there first.
+#include "platform/LinkSender.h"
 
-#include <QStringList>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Enough for an instance that is alive: its channel answers from a thread of
+// its own, whatever the program is doing.
+constexpr int kSendTimeoutMs = 3000;
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QStringList arguments;
-    QStringList links;
+    namespace sender = platform::linksender;
+    std::vector<std::string> arguments;
+    std::vector<std::string> links;
     for (int i = 1; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.emplace_back(argv[i]);
+        // Links come from the desktop entry's %U, never with a leading "-".
         if (argv[i][0] != '-')
-            links.append(arguments.last());
+            links.emplace_back(argv[i]);
     }
-    const QString socket = platform::LinkChannel::defaultSocketPath();
-    if (!socket.isEmpty() && platform::LinkChannel::send(socket, links, 3000))
+    const std::string socket = sender::socketPath();
+    if (!socket.empty() && sender::send(socket, links, kSendTimeoutMs))
         return 0;
 
-    const QString program = platform::joinPath(platform::programDirectory(), QStringLiteral("corvelle"));
-    Error error;
-    platform::replaceProcess(program, arguments, &error);
-    platform::log(QStringLiteral("Impossible de démarrer Corvelle : ") + error.message);
+    std::string problem;
+    sender::replaceProcess(sender::siblingProgram("corvelle"), arguments, &problem);
+    std::fprintf(stderr, "[Corvelle] Impossible de démarrer Corvelle : %s\n", problem.c_str());
     return 1;
 }

@@ -2,9 +2,12 @@
 #include "clones/QLRCloneBuilder.h"
 #include "links/LinkDependencies.h"
 #include "model/AppState.h"
+#include "model/QLR.h"
+#include "model/QLRProfilesINI.h"
 #include "platform/DirectoryEnumerator.h"
 #include "platform/UserDefaults.h"
 
+#include <QPointer>
 
 namespace {
 
@@ -14,6 +17,40 @@ const QString kDefaultLinkFamilyKey = QStringLiteral("defaultLinkFamily");
 platform::UserDefaults& settings()
 {
     return platform::UserDefaults::standard();
+}
+
+// The arguments that select the profile, as its profile app's launcher passes
+// them, without "-no-remote" (a second start must reach the running
+// instance). They come from what the program knows of the profile, never from
+// a running process's command line, which its engine may have rewritten and
+// another user may have written.
+QStringList handOverArguments(const AppState& state, const AppFamily& family, const QString& profile)
+{
+    if (family.engine == ProfileEngine::userDataDir) {
+        const QString folder = family.userDataDir(profile);
+        return folder.isEmpty() ? QStringList() : QStringList{QStringLiteral("--user-data-dir=") + folder};
+    }
+    auto folder = state.ownedProfileDir(profile, family);
+    if (!folder)
+        folder = QLRProfilesINI::profileDirectoryForName(profile, family.profilesIniPath());
+    if (folder)
+        return {QStringLiteral("--profile"), *folder};
+    return {QStringLiteral("-P"), profile};
+}
+
+// A running profile app gets the link from its engine, started again with the
+// profile's arguments; one that does not run is opened with the link.
+void deliverLink(const AppState& state, const QString& url, const QString& profile, const QString& clonePath)
+{
+    const LinkDependencies& deps = LinkDependencies::current();
+    const AppFamily& family = state.selectedFamily();
+    const auto running = deps.cloneRunning(state, family, profile);
+    const QStringList arguments = handOverArguments(state, family, profile);
+    if (!running || arguments.isEmpty() || !state.selectedVersion()) {
+        deps.openURLInApp(url, clonePath);
+        return;
+    }
+    deps.handOver(links::HandOver{url, clonePath, QLR::getFirefoxPath(*state.selectedVersion()), arguments, *running});
 }
 
 } // namespace
@@ -54,7 +91,7 @@ void AppState::route(const QUrl& url)
     const LinkDependencies& deps = LinkDependencies::current();
     QStringList open;
     for (const QString& name : m_profiles)
-        if (deps.cloneRunning(*this, m_selectedFamily, name))
+        if (deps.cloneRunning(*this, m_selectedFamily, name).has_value())
             open.append(name);
 
     if (open.size() == 1) {
@@ -64,7 +101,11 @@ void AppState::route(const QUrl& url)
     if (open.size() >= 2) {
         m_pendingURL = link;
         m_pendingLinkFamily = linkFamily->id;
-        setUrlPickerProfiles(open);
+        // Every link that waits gets its own panel, even with the same open profiles.
+        if (open == m_urlPickerProfiles)
+            emit urlPickerProfilesChanged();
+        else
+            setUrlPickerProfiles(open);
         return;
     }
 
@@ -92,13 +133,14 @@ void AppState::openLink(const QString& url, const QString& profile)
         return;
     const LinkDependencies& deps = LinkDependencies::current();
     if (platform::fileExists(path)) {
-        deps.openURLInApp(url, path);
+        deliverLink(*this, url, profile, path);
         deps.verifierChargement(*this, profile, path);
         return;
     }
-    deps.launch(*this, profile, QString(), [url, path](bool opened) {
-        if (opened)
-            LinkDependencies::current().openURLInApp(url, path);
+    QPointer<AppState> weak(this);
+    deps.launch(*this, profile, QString(), [weak, url, profile, path](bool opened) {
+        if (opened && weak)
+            deliverLink(*weak, url, profile, path);
     });
 }
 

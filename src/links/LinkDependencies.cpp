@@ -1,15 +1,17 @@
 #include "links/LinkDependencies.h"
 #include "model/AppState.h"
-#include "model/QLR.h"
 #include "platform/ApplicationLookup.h"
 
 LinkDependencies LinkDependencies::real()
 {
     LinkDependencies real;
-    real.cloneRunning = [](const AppState& state, const AppFamily& family, const QString& profile) {
-        return state.runningClone(family, profile).has_value();
+    real.cloneRunning = [](const AppState& state, const AppFamily& family, const QString& profile) -> std::optional<int> {
+        if (const auto running = state.runningClone(family, profile))
+            return running->pid;
+        return std::nullopt;
     };
-    real.openURLInApp = [](const QString& url, const QString& appPath) { QLR::openURL(url, appPath); };
+    real.handOver = [](const links::HandOver& handOver) { links::handOverToRunningApp(handOver); };
+    real.openURLInApp = [](const QString& url, const QString& appPath) { links::openWithLink(url, appPath); };
     real.launch = [](AppState& state, const QString& profile, const QString& failureMessage,
                      std::function<void(bool)> completion) {
         state.launch(profile, failureMessage, std::move(completion));

@@ -1,4 +1,5 @@
 #pragma once
+#include "links/LinkHandOver.h"
 #include "model/AppFamily.h"
 
 #include <QString>
@@ -10,12 +11,15 @@
 class AppState;
 
 // What link routing asks of the rest of the program: whether a profile app
-// runs, handing a link to an application, launching a profile app, the load
-// check after a delivery, and the last-resort browser. Routing always goes
+// runs (its pid), handing a link to a running profile app or opening one with
+// a link (both return at once: the work goes on off the main thread),
+// launching a profile app, the load check after a delivery, and the
+// last-resort browser. Routing always goes
 // through current(); the defaults call the real operations, and tests swap in
 // recorders with ScopedLinkDependencies.
 struct LinkDependencies {
-    std::function<bool(const AppState&, const AppFamily&, const QString& profile)> cloneRunning;
+    std::function<std::optional<int>(const AppState&, const AppFamily&, const QString& profile)> cloneRunning;
+    std::function<void(const links::HandOver&)> handOver;
     std::function<void(const QString& url, const QString& appPath)> openURLInApp;
     std::function<void(AppState&, const QString& profile, const QString& failureMessage,
                        std::function<void(bool)> completion)>

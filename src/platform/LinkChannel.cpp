@@ -1,60 +1,28 @@
 #include "platform/LinkChannel.h"
+#include "platform/LinkSender.h"
 #include "platform/Log.h"
-#include "platform/Paths.h"
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <atomic>
 
 namespace platform {
 
 namespace {
 
-constexpr char kMagic[] = "CVLK";
+constexpr char kMagic[] = "CVL2";
 constexpr qsizetype kMagicSize = 4;
 constexpr qsizetype kMaxMessage = 1 << 20;
 constexpr quint32 kMaxArguments = 1024;
 constexpr char kAck = '\x01';
 constexpr int kIdleConnectionMs = 10000;
-
-// A folder only this user can enter: ours, a real folder (not a link), no access for others.
-bool isPrivateFolder(const QString& path)
-{
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
-}
-
-QString privateFolder(Error* error)
-{
-    const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime))
-        return runtime;
-    const QString fallback = QDir::tempPath() + QStringLiteral("/corvelle-") + QString::number(::getuid());
-    ::mkdir(QFile::encodeName(fallback).constData(), 0700); // an existing one is checked below
-    if (isPrivateFolder(fallback))
-        return fallback;
-    setError(error, Error::make(QStringLiteral("LinkChannel"),
-                                QStringLiteral("aucun dossier privé pour le canal des liens : ") + fallback));
-    return QString();
-}
-
-void appendUInt32(QByteArray& out, quint32 value)
-{
-    const quint32 big = qToBigEndian(value);
-    out.append(reinterpret_cast<const char*>(&big), sizeof big);
-}
 
 bool readUInt32(const QByteArray& data, qsizetype& offset, quint32* value)
 {
@@ -65,7 +33,126 @@ bool readUInt32(const QByteArray& data, qsizetype& offset, quint32* value)
     return true;
 }
 
+bool readInt64(const QByteArray& data, qsizetype& offset, qint64* value)
+{
+    if (data.size() - offset < qsizetype(sizeof(qint64)))
+        return false;
+    *value = qFromBigEndian<qint64>(data.constData() + offset);
+    offset += sizeof(qint64);
+    return true;
+}
+
 } // namespace
+
+// Serves the socket on the channel's own thread: reads messages, answers
+// them, and passes the ones it took to the channel on the main thread.
+class LinkChannel::Listener : public QObject {
+public:
+    Listener(const QString& path, LinkChannel* channel)
+        : m_path(path)
+        , m_channel(channel)
+    {
+    }
+
+    bool listen(QString* problem)
+    {
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        if (!m_server->listen(m_path)) {
+            *problem = m_server->errorString();
+            delete m_server;
+            m_server = nullptr;
+            return false;
+        }
+        connect(m_server, &QLocalServer::newConnection, this, &Listener::acceptConnections);
+        m_listening = true;
+        return true;
+    }
+
+    ~Listener() override
+    {
+        m_listening = false;
+        if (m_server)
+            m_server->close(); // removes the socket file
+    }
+
+    bool listening() const { return m_listening; }
+
+private:
+    void acceptConnections()
+    {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            m_buffers.insert(socket, QByteArray());
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+            connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+                m_buffers.remove(socket);
+                socket->deleteLater();
+            });
+            // A peer that connects and never finishes its message is let go.
+            QTimer::singleShot(kIdleConnectionMs, socket, [socket] { socket->abort(); });
+            if (socket->bytesAvailable() > 0)
+                readFrom(socket);
+        }
+    }
+
+    void readFrom(QLocalSocket* socket)
+    {
+        auto buffer = m_buffers.find(socket);
+        if (buffer == m_buffers.end())
+            return;
+        buffer->append(socket->readAll());
+        QStringList arguments;
+        qint64 takeBy = 0;
+        const Decode decoded = decode(*buffer, &arguments, &takeBy);
+        if (decoded == Decode::incomplete)
+            return;
+        m_buffers.erase(buffer);
+        if (decoded == Decode::invalid) {
+            log(QStringLiteral("Message illisible sur le canal des liens, ignoré"));
+            socket->abort();
+            return;
+        }
+        if (LinkChannel::now() > takeBy) {
+            // Its sender has stopped waiting, or is about to, and will say the
+            // links were not taken: taking them now could deliver them twice.
+            log(QStringLiteral("Liens arrivés après le délai de leur envoi, refusés"));
+            socket->abort();
+            return;
+        }
+        LinkChannel* channel = m_channel;
+        QMetaObject::invokeMethod(channel, [channel, arguments] { channel->post(arguments); }, Qt::QueuedConnection);
+        socket->write(&kAck, 1);
+        socket->flush();
+        socket->disconnectFromServer();
+    }
+
+    QString m_path;
+    LinkChannel* m_channel;
+    QLocalServer* m_server = nullptr;
+    QHash<QLocalSocket*, QByteArray> m_buffers;
+    std::atomic_bool m_listening{false};
+};
+
+// Runs the listener's event loop, then deletes the listener on its own thread
+// (which closes the server and removes the socket file), also when the
+// application object is already gone.
+class LinkChannel::ListenerThread : public QThread {
+public:
+    explicit ListenerThread(Listener* listener)
+        : m_listener(listener)
+    {
+    }
+
+protected:
+    void run() override
+    {
+        exec();
+        delete m_listener;
+    }
+
+private:
+    Listener* m_listener;
+};
 
 LinkChannel::LinkChannel(QObject* parent)
     : LinkChannel(defaultSocketPath(), parent)
@@ -80,20 +167,23 @@ LinkChannel::LinkChannel(const QString& socketPath, QObject* parent)
 
 LinkChannel::~LinkChannel()
 {
-    if (m_server)
-        m_server->close();
+    stopListening();
+}
+
+qint64 LinkChannel::now()
+{
+    return linksender::now();
 }
 
 QString LinkChannel::defaultSocketPath(Error* error)
 {
-    const QString folder = privateFolder(error);
-    if (folder.isEmpty())
-        return QString();
     // One instance per home folder: a program started with another HOME has
     // other settings and profiles, so it is another instance.
-    const QByteArray home = QFile::encodeName(homeDirectory());
-    const QString hash = QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha256).toHex().left(16));
-    return joinPath(folder, QStringLiteral("corvelle-") + hash + QStringLiteral(".sock"));
+    std::string problem;
+    const std::string path = linksender::socketPath(&problem);
+    if (path.empty())
+        setError(error, Error::make(QStringLiteral("LinkChannel"), QString::fromStdString(problem)));
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 LinkChannel::Start LinkChannel::start(const QStringList& arguments, int timeoutMs, Error* error)
@@ -143,28 +233,46 @@ LinkChannel::Start LinkChannel::claim(const QStringList& arguments, int timeoutM
 
 bool LinkChannel::listen(Error* error)
 {
-    if (!m_lock || !m_lock->isLocked() || m_server)
+    if (!m_lock || !m_lock->isLocked() || m_thread)
         return isListening();
     // The lock is ours, so a socket file left at the path belongs to a dead instance.
     QLocalServer::removeServer(m_path);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_path)) {
-        const QString message = QStringLiteral("Canal des liens indisponible (%1) : %2").arg(m_path, m_server->errorString());
+    m_listener = new Listener(m_path, this);
+    m_thread = new ListenerThread(m_listener);
+    m_thread->setObjectName(QStringLiteral("com.corvelle.app.links"));
+    m_listener->moveToThread(m_thread);
+    m_thread->start();
+    QString problem;
+    bool listening = false;
+    Listener* listener = m_listener;
+    QMetaObject::invokeMethod(
+        listener, [listener, &problem, &listening] { listening = listener->listen(&problem); },
+        Qt::BlockingQueuedConnection);
+    if (!listening) {
+        const QString message = QStringLiteral("Canal des liens indisponible (%1) : %2").arg(m_path, problem);
         log(message);
         setError(error, Error::make(QStringLiteral("LinkChannel"), message));
-        delete m_server;
-        m_server = nullptr;
+        stopListening();
         return false;
     }
-    connect(m_server, &QLocalServer::newConnection, this, &LinkChannel::acceptConnections);
     scheduleDelivery();
     return true;
 }
 
+void LinkChannel::stopListening()
+{
+    if (!m_thread)
+        return;
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    m_listener = nullptr;
+}
+
 bool LinkChannel::isListening() const
 {
-    return m_server && m_server->isListening();
+    return m_listener && m_listener->listening();
 }
 
 void LinkChannel::post(const QStringList& arguments)
@@ -214,88 +322,38 @@ void LinkChannel::deliver()
     }
 }
 
-void LinkChannel::acceptConnections()
-{
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        m_buffers.insert(socket, QByteArray());
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            m_buffers.remove(socket);
-            socket->deleteLater();
-        });
-        // A peer that connects and never finishes its message is let go.
-        QTimer::singleShot(kIdleConnectionMs, socket, [socket] { socket->abort(); });
-        if (socket->bytesAvailable() > 0)
-            readFrom(socket);
-    }
-}
-
-void LinkChannel::readFrom(QLocalSocket* socket)
-{
-    auto buffer = m_buffers.find(socket);
-    if (buffer == m_buffers.end())
-        return;
-    buffer->append(socket->readAll());
-    QStringList arguments;
-    switch (decode(*buffer, &arguments)) {
-    case Decode::incomplete:
-        return;
-    case Decode::invalid:
-        log(QStringLiteral("Message illisible sur le canal des liens, ignoré"));
-        m_buffers.erase(buffer);
-        socket->abort();
-        return;
-    case Decode::complete:
-        m_buffers.erase(buffer);
-        socket->write(&kAck, 1);
-        socket->flush();
-        socket->disconnectFromServer();
-        post(arguments);
-        return;
-    }
-}
-
 bool LinkChannel::send(const QString& socketPath, const QStringList& arguments, int timeoutMs, Error* error)
 {
-    const auto fail = [&](const QString& message) {
-        setError(error, Error::make(QStringLiteral("LinkChannel"), message));
+    if (arguments.size() > qsizetype(kMaxArguments)) {
+        setError(error, Error::make(QStringLiteral("LinkChannel"), QStringLiteral("trop de liens pour un seul envoi")));
         return false;
-    };
-    const QByteArray message = encode(arguments);
-    if (message.size() > kMaxMessage || arguments.size() > qsizetype(kMaxArguments))
-        return fail(QStringLiteral("trop de liens pour un seul envoi"));
-    QElapsedTimer clock;
-    clock.start();
-    const auto remaining = [&] { return qMax(1, timeoutMs - int(clock.elapsed())); };
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(remaining()))
-        return fail(socket.errorString());
-    socket.write(message);
-    while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(remaining()))
-            return fail(socket.errorString());
-    while (socket.bytesAvailable() < 1)
-        if (!socket.waitForReadyRead(remaining()))
-            return fail(QStringLiteral("pas d'accusé de réception"));
-    char ack = 0;
-    socket.getChar(&ack);
-    return ack == kAck ? true : fail(QStringLiteral("accusé de réception inattendu"));
-}
-
-QByteArray LinkChannel::encode(const QStringList& arguments)
-{
-    QByteArray out(kMagic, kMagicSize);
-    appendUInt32(out, quint32(arguments.size()));
-    for (const QString& argument : arguments) {
-        const QByteArray utf8 = argument.toUtf8();
-        appendUInt32(out, quint32(utf8.size()));
-        out.append(utf8);
     }
-    return out;
+    std::vector<std::string> bytes;
+    qsizetype size = 0;
+    for (const QString& argument : arguments) {
+        bytes.push_back(argument.toStdString());
+        size += qsizetype(bytes.back().size()) + 4;
+    }
+    if (size > kMaxMessage) {
+        setError(error, Error::make(QStringLiteral("LinkChannel"), QStringLiteral("trop de liens pour un seul envoi")));
+        return false;
+    }
+    std::string problem;
+    if (linksender::send(QFile::encodeName(socketPath).toStdString(), bytes, timeoutMs, &problem))
+        return true;
+    setError(error, Error::make(QStringLiteral("LinkChannel"), QString::fromStdString(problem)));
+    return false;
 }
 
-LinkChannel::Decode LinkChannel::decode(const QByteArray& data, QStringList* arguments)
+QByteArray LinkChannel::encode(const QStringList& arguments, qint64 takeBy)
+{
+    std::vector<std::string> bytes;
+    for (const QString& argument : arguments)
+        bytes.push_back(argument.toStdString());
+    return QByteArray::fromStdString(linksender::encode(bytes, takeBy));
+}
+
+LinkChannel::Decode LinkChannel::decode(const QByteArray& data, QStringList* arguments, qint64* takeBy)
 {
     if (data.size() > kMaxMessage)
         return Decode::invalid;
@@ -303,6 +361,9 @@ LinkChannel::Decode LinkChannel::decode(const QByteArray& data, QStringList* arg
     if (QByteArrayView(data).first(header) != QByteArrayView(kMagic, header))
         return Decode::invalid;
     qsizetype offset = kMagicSize;
+    qint64 deadline = 0;
+    if (!readInt64(data, offset, &deadline))
+        return Decode::incomplete;
     quint32 count = 0;
     if (!readUInt32(data, offset, &count))
         return Decode::incomplete;
@@ -324,6 +385,8 @@ LinkChannel::Decode LinkChannel::decode(const QByteArray& data, QStringList* arg
         return Decode::invalid;
     if (arguments)
         *arguments = out;
+    if (takeBy)
+        *takeBy = deadline;
     return Decode::complete;
 }
 

@@ -12,9 +12,8 @@
 #include <memory>
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
 class QLockFile;
+class QThread;
 
 namespace platform {
 
@@ -33,6 +32,13 @@ struct GetURLEvent {
 // Events wait in the channel until a handler is registered, so links that
 // arrive during start-up (including the first process's own) are handled
 // once the program has set itself up.
+//
+// The socket is served on a thread of its own, so a sender gets its answer
+// at once whatever the main thread is doing; the events are handled on the
+// main thread. A link is taken exactly once or not at all: each message says
+// by when it must be taken, a message read later is refused (the connection
+// closes without an acknowledgement), and a sender reports failure only when
+// no acknowledgement came, so a later retry never doubles a link.
 class LinkChannel : public QObject {
     Q_OBJECT
 public:
@@ -71,25 +77,31 @@ public:
     void setReopenHandler(std::function<void()> handler);
 
     // Sends the arguments to the instance listening at the path and waits for
-    // its acknowledgement. Works without an event loop.
+    // its acknowledgement. True exactly when the instance took them. Works
+    // without an event loop.
     static bool send(const QString& socketPath, const QStringList& arguments, int timeoutMs, Error* error = nullptr);
 
-    // Message framing, shared by both ends: "CVLK", a big-endian count, then
-    // each argument as big-endian length and UTF-8 bytes.
-    static QByteArray encode(const QStringList& arguments);
+    // Message framing, shared by both ends: "CVL2", the moment by which the
+    // message must be taken (milliseconds of the system's monotonic clock,
+    // big-endian 64 bits), a big-endian count, then each argument as
+    // big-endian length and UTF-8 bytes.
+    static QByteArray encode(const QStringList& arguments, qint64 takeBy);
     enum class Decode { complete, incomplete, invalid };
-    static Decode decode(const QByteArray& data, QStringList* arguments);
+    static Decode decode(const QByteArray& data, QStringList* arguments, qint64* takeBy = nullptr);
+    // Now on the clock the deadlines use; the same in every process.
+    static qint64 now();
 
 private:
-    void acceptConnections();
-    void readFrom(QLocalSocket* socket);
+    class Listener;
+    class ListenerThread;
     void scheduleDelivery();
     void deliver();
+    void stopListening();
 
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
-    QHash<QLocalSocket*, QByteArray> m_buffers;
+    QThread* m_thread = nullptr;
+    Listener* m_listener = nullptr;
     QList<QStringList> m_waiting;
     std::function<void(const GetURLEvent&)> m_getURLHandler;
     std::function<void()> m_reopenHandler;

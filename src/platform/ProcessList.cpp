@@ -79,6 +79,29 @@ std::optional<StatFields> readStat(int pid)
     return result;
 }
 
+// Whether the process runs as this user: its real and effective user ids are
+// ours. The owner of /proc/<pid> is not enough, since a process that made
+// itself undumpable shows as root's there.
+bool ownedByUs(int pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", pid);
+    const QByteArray status = readSmallFile(path);
+    const int at = status.indexOf("\nUid:");
+    if (at < 0)
+        return false;
+    const int end = status.indexOf('\n', at + 1);
+    const QList<QByteArray> ids = status.mid(at + 5, end < 0 ? -1 : end - at - 5).simplified().split(' ');
+    if (ids.size() < 2)
+        return false;
+    bool realOk = false;
+    bool effectiveOk = false;
+    const uint real = ids[0].toUInt(&realOk);
+    const uint effective = ids[1].toUInt(&effectiveOk);
+    const uid_t self = ::getuid();
+    return realOk && effectiveOk && real == self && effective == self;
+}
+
 QString executableFromLink(const QByteArray& link)
 {
     QString path = QString::fromLocal8Bit(link);
@@ -98,6 +121,10 @@ std::optional<ProcessInfo> describe(int pid, const QByteArray& exeLink, bool* se
     const auto stat = readStat(pid);
     if (!stat || stat->state == 'Z' || stat->state == 'X' || (stat->flags & kKernelThreadFlag))
         return std::nullopt;
+    // Another user's process is never one of our applications, whatever its
+    // executable or command line names.
+    if (!ownedByUs(pid))
+        return std::nullopt;
     ProcessInfo info;
     info.pid = pid;
     info.parentPid = stat->parentPid;
@@ -110,7 +137,8 @@ std::optional<ProcessInfo> describe(int pid, const QByteArray& exeLink, bool* se
         info.bundlePath = bundlePathHolding(info.executablePath);
         return info;
     }
-    // Another user's process: its command line is all there is to go by.
+    // The executable cannot be read (caught in exec, or not dumpable): the
+    // command line is all there is to go by.
     const QStringList args = processArguments(pid);
     if (args.isEmpty()) {
         if (settled)

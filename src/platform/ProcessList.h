@@ -27,8 +27,8 @@ struct ProcessInfo {
 // empty when there is none. Only absolute paths count.
 QString bundlePathHolding(const QString& path);
 
-// Reads one process; nothing when it does not exist, has exited (zombie) or is
-// a kernel thread.
+// Reads one process; nothing when it does not exist, has exited (zombie), is
+// a kernel thread or runs as another user.
 std::optional<ProcessInfo> describeProcess(int pid);
 // The start time of a live process, nothing when it is gone or a zombie.
 std::optional<qint64> processStartTime(int pid);
@@ -40,7 +40,8 @@ QStringList processArguments(int pid);
 
 // Keeps the list of running applications up to date with cheap rescans: a
 // process already seen is only re-read when its executable changed (exec).
-// An application is a live process that is not a helper of another: neither
+// Only this user's processes are listed. An application is a live process
+// that is not a helper of another: neither
 // its parent nor the leader of its session runs the same bundle (or, outside
 // bundles, the same executable). A browser's content and GPU processes, and
 // the crash helpers it detaches, are not applications.

@@ -33,7 +33,6 @@ NameEntrySheet::NameEntrySheet(LocaleStore& locale, const LString& title, const 
 {
     setObjectName(QStringLiteral("nameEntrySheet"));
     setModal(true);
-    setFixedWidth(400);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Theme::premiumBackground());
     setPalette(palette);
@@ -41,7 +40,6 @@ NameEntrySheet::NameEntrySheet(LocaleStore& locale, const LString& title, const 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(20);
-    column->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
@@ -75,6 +73,8 @@ NameEntrySheet::NameEntrySheet(LocaleStore& locale, const LString& title, const 
     connect(&m_locale, &LocaleStore::languageChanged, this, &NameEntrySheet::retranslate);
     retranslate();
     refreshConfirm();
+    // Exactly 400 wide; as tall as the content.
+    setFixedSize(400, column->heightForWidth(400) > 0 ? column->heightForWidth(400) : sizeHint().height());
 }
 
 NameEntrySheet* NameEntrySheet::newProfile(LocaleStore& locale, QWidget* parent)

@@ -8,6 +8,7 @@
 #include "style/SurfaceEffect.h"
 #include "style/Symbols.h"
 #include "style/Theme.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/ProfileAvatar.h"
 
 #include <QApplication>
@@ -93,6 +94,7 @@ ProfileCard::ProfileCard(AppState& state, LocaleStore& locale, const QString& pr
 {
     setObjectName(QStringLiteral("profileCard"));
     setFocusPolicy(Qt::StrongFocus);
+    KeyboardFocus::track(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Modifiers::pointingHandCursor(this);
 
@@ -227,22 +229,10 @@ void ProfileCard::keyPressEvent(QKeyEvent* event)
 void ProfileCard::paintEvent(QPaintEvent* event)
 {
     GlassCard::paintEvent(event);
-    if (!hasFocus())
+    if (!KeyboardFocus::shows(this))
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     Cards::strokeInside(painter, QRectF(rect()).adjusted(3, 3, -3, -3), kCornerRadius - 3, 2,
                         Theme::withAlpha(Theme::blue(), 0.6));
-}
-
-void ProfileCard::focusInEvent(QFocusEvent* event)
-{
-    GlassCard::focusInEvent(event);
-    update();
-}
-
-void ProfileCard::focusOutEvent(QFocusEvent* event)
-{
-    GlassCard::focusOutEvent(event);
-    update();
 }

@@ -11,7 +11,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <future>
+#include <thread>
 
 using platform::LinkChannel;
 
@@ -45,10 +48,12 @@ TEST(LinkChannel, FramingRejectsWhatItDidNotWrite)
 {
     const QStringList arguments{"https://example.org/é", "", "http://127.0.0.1:8000/a b"};
     QStringList decoded;
-    ASSERT_EQ(LinkChannel::decode(LinkChannel::encode(arguments), &decoded), LinkChannel::Decode::complete);
+    qint64 takeBy = 0;
+    ASSERT_EQ(LinkChannel::decode(LinkChannel::encode(arguments, 123456789012), &decoded, &takeBy), LinkChannel::Decode::complete);
     EXPECT_EQ(decoded, arguments);
+    EXPECT_EQ(takeBy, 123456789012);
 
-    const QByteArray good = LinkChannel::encode({"x"});
+    const QByteArray good = LinkChannel::encode({"x"}, 1);
     struct Case {
         const char* what;
         QByteArray data;
@@ -59,8 +64,9 @@ TEST(LinkChannel, FramingRejectsWhatItDidNotWrite)
         {"cut in the middle", good.left(good.size() - 1), LinkChannel::Decode::incomplete},
         {"another protocol", QByteArray("GET / HTTP/1.1\r\n\r\n"), LinkChannel::Decode::invalid},
         {"bytes after the message", good + "z", LinkChannel::Decode::invalid},
-        {"a huge count", QByteArray("CVLK\xff\xff\xff\xff", 8), LinkChannel::Decode::invalid},
-        {"a huge length", QByteArray("CVLK\x00\x00\x00\x01\x7f\xff\xff\xff", 12), LinkChannel::Decode::invalid},
+        {"a huge count", QByteArray("CVL2\0\0\0\0\0\0\0\1\xff\xff\xff\xff", 16), LinkChannel::Decode::invalid},
+        {"a huge length", QByteArray("CVL2\0\0\0\0\0\0\0\1\x00\x00\x00\x01\x7f\xff\xff\xff", 20), LinkChannel::Decode::invalid},
+        {"the former framing", QByteArray("CVLK\x00\x00\x00\x00", 8), LinkChannel::Decode::invalid},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LinkChannel::decode(c.data, nullptr), c.expected) << c.what;
@@ -147,6 +153,65 @@ TEST(LinkChannel, GarbageOnTheSocketIsDroppedAndTheChannelGoesOn)
     EXPECT_TRUE(sent);
     QTest::qWaitFor([&] { return !received.links.isEmpty(); }, 1000);
     EXPECT_EQ(received.links, QStringList{"https://ok.example/"});
+}
+
+// The channel answers from a thread of its own: a sender is not left waiting
+// (and then falling back to a second start) while the program is busy, and
+// the link is handled once the main thread is free again.
+TEST(LinkChannel, ABusyProgramStillTakesEachLinkOnce)
+{
+    Sandbox sandbox;
+    const QString path = sandbox.root() + QStringLiteral("/links.sock");
+    LinkChannel first(path);
+    ASSERT_EQ(first.start({}), LinkChannel::Start::primary);
+    Received received;
+    listen(first, received);
+
+    bool taken = false;
+    std::thread sender([&] { taken = LinkChannel::send(path, {"https://busy.example/"}, 1000); });
+    QThread::msleep(2000); // the main thread is busy for longer than the sender waits
+    sender.join();
+    EXPECT_TRUE(taken);
+    QTest::qWaitFor([&] { return !received.links.isEmpty(); }, 2000);
+    QTest::qWait(100);
+    EXPECT_EQ(received.links, QStringList{"https://busy.example/"});
+}
+
+// A message that comes to be read after its sender stopped waiting is
+// refused: the sender reports the link as not taken and may try again, so
+// taking it as well would deliver it twice.
+TEST(LinkChannel, ALinkReadAfterItsSenderGaveUpIsRefused)
+{
+    Sandbox sandbox;
+    const QString path = sandbox.root() + QStringLiteral("/links.sock");
+    LinkChannel first(path);
+    ASSERT_EQ(first.start({}), LinkChannel::Start::primary);
+    Received received;
+    listen(first, received);
+
+    struct Case {
+        const char* what;
+        qint64 takeBy;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"too late", LinkChannel::now() - 1, false},
+        {"in time", LinkChannel::now() + 60000, true},
+    };
+    for (const Case& c : cases) {
+        const bool acknowledged = fromAnotherProcess([&] {
+            QLocalSocket socket;
+            socket.connectToServer(path);
+            if (!socket.waitForConnected(1000))
+                return false;
+            socket.write(LinkChannel::encode({QString::fromLatin1(c.what)}, c.takeBy));
+            socket.waitForBytesWritten(1000);
+            return socket.waitForReadyRead(3000) && socket.read(1) == QByteArray(1, '\x01');
+        });
+        EXPECT_EQ(acknowledged, c.taken) << c.what;
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(received.links, QStringList{"in time"});
 }
 
 TEST(LinkChannel, TakesOverFromADeadInstance)

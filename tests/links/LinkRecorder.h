@@ -14,7 +14,8 @@ struct LinkRecorder {
     QSet<QString> running;
     bool launchSucceeds = true;
 
-    QList<QPair<QString, QString>> delivered; // (url, app path)
+    QList<QPair<QString, QString>> delivered; // (url, app path), handed over or opened
+    QList<links::HandOver> handedOver;        // those that went to a running profile app
     QStringList launched;
     QStringList checked; // profiles whose load was verified
     QList<QPair<QUrl, QString>> safariOpened;
@@ -22,8 +23,14 @@ struct LinkRecorder {
     LinkDependencies dependencies()
     {
         LinkDependencies d;
-        d.cloneRunning = [this](const AppState&, const AppFamily& family, const QString& profile) {
-            return running.contains(family.id + QLatin1Char('/') + profile);
+        d.cloneRunning = [this](const AppState&, const AppFamily& family, const QString& profile) -> std::optional<int> {
+            if (running.contains(family.id + QLatin1Char('/') + profile))
+                return 4242;
+            return std::nullopt;
+        };
+        d.handOver = [this](const links::HandOver& handOver) {
+            delivered.append({handOver.url, handOver.clonePath});
+            handedOver.append(handOver);
         };
         d.openURLInApp = [this](const QString& url, const QString& app) { delivered.append({url, app}); };
         d.launch = [this](AppState&, const QString& profile, const QString& failureMessage,

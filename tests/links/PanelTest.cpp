@@ -195,25 +195,33 @@ TEST(LinkPanel, EscapeOrCancelDropsTheLink)
     }
 }
 
+// Each link that waits for a choice gets a fresh, collapsed panel, whether the
+// open profiles changed in between or not.
 TEST(LinkPanel, ASecondLinkReplacesThePanel)
 {
-    PanelWorld world;
-    world.start();
-    QPointer<PanneauClavier> first = world.link({"Work", "Home"});
-    QTest::mouseClick(world.button("autresProfils"), Qt::LeftButton);
-    PanelWorld::settle();
-    ASSERT_TRUE(world.controller->vue()->montrerAutres());
+    // The panel lists the open profiles in the family's order: Home, Test, Work.
+    const QList<QStringList> secondOpen = {{"Test", "Work"}, {"Home", "Work"}};
+    for (const QStringList& open : secondOpen) {
+        PanelWorld world;
+        world.start();
+        QPointer<PanneauClavier> first = world.link({"Work", "Home"});
+        QTest::mouseClick(world.button("autresProfils"), Qt::LeftButton);
+        PanelWorld::settle();
+        ASSERT_TRUE(world.controller->vue()->montrerAutres());
 
-    PanneauClavier* second = world.link({"Test", "Work"}, QStringLiteral("https://example.org/second"));
-    ASSERT_NE(second, nullptr);
-    EXPECT_TRUE(first.isNull()) << "the old panel is gone";
-    EXPECT_FALSE(world.controller->vue()->montrerAutres()) << "a new panel starts collapsed";
-    EXPECT_EQ(world.rows("ligneOuverte"), (QStringList{"Test", "Work"}));
+        PanneauClavier* second = world.link(open, QStringLiteral("https://example.org/second"));
+        const std::string what = open.join(QLatin1Char(',')).toStdString();
+        ASSERT_NE(second, nullptr) << what;
+        EXPECT_TRUE(first.isNull()) << "the old panel is gone: " << what;
+        EXPECT_FALSE(world.controller->vue()->montrerAutres()) << "a new panel starts collapsed: " << what;
+        EXPECT_EQ(world.rows("ligneOuverte"), open);
 
-    QTest::mouseClick(world.row(QStringLiteral("Test")), Qt::LeftButton);
-    PanelWorld::settle();
-    ASSERT_EQ(world.recorder.delivered.size(), 1);
-    EXPECT_EQ(world.recorder.delivered.first().first, QStringLiteral("https://example.org/second"));
+        QTest::mouseClick(world.row(open.first()), Qt::LeftButton);
+        PanelWorld::settle();
+        ASSERT_EQ(world.recorder.delivered.size(), 1) << what;
+        EXPECT_EQ(world.recorder.delivered.first(),
+                  qMakePair(QStringLiteral("https://example.org/second"), clonePath(open.first())));
+    }
 }
 
 TEST(LinkPanel, AvatarsShowThePhotoElseTheColourElseGray)

@@ -1,12 +1,15 @@
 #include "clones/QLRCloneBuilder.h"
 #include "model/AppState.h"
 #include "model/QLR.h"
+#include "platform/FileLock.h"
 #include "platform/SerialQueue.h"
+#include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +89,78 @@ TEST(LinkRoutingWithProcesses, OnlyProfileAppsCountAndTheLinkReachesTheirEngine)
     for (const char* name : {"Home", "Work"})
         if (const auto app = state.runningClone(QString::fromLatin1(name)))
             app->terminate();
+    QTest::qWaitFor([&] { return state.runningProfiles().isEmpty(); }, 10000);
+    platform::Workspace::shared().setScanInterval(1000);
+}
+
+// A link for a running profile app reaches the instance of exactly its
+// profile, with the arguments the program gives that profile, and the main
+// thread stays free meanwhile. The instance here was started by a link (so
+// the link sits after its folder), rewrote its command line as one text, as
+// Chromium does, and its folder's name holds " --": nothing of that command
+// line may end up in the hand-over.
+TEST(LinkRoutingWithProcesses, AHandOverUsesTheProfilesOwnArgumentsOffTheMainThread)
+{
+    Sandbox sandbox;
+    const QString log = sandbox.root() + QStringLiteral("/engine.log");
+    sandbox.setEnv("FAKE_ENGINE_LOG", log);
+    sandbox.setEnv("FAKE_ENGINE_RETITLE", QStringLiteral("1"));
+    // Chromium as the tests wrap it: a launcher script in front of the engine.
+    // Here the script can also hold a hand-over back until a gate file
+    // appears, and gives up after a few seconds.
+    const QString gate = sandbox.root() + QStringLiteral("/gate");
+    const QString bundle = sandbox.addBundle(QStringLiteral("Chromium"), QStringLiteral("chromium-launcher"));
+    QFile::copy(fakeEngine(), bundle + QStringLiteral("/Contents/MacOS/engine"));
+    Sandbox::writeFile(bundle + QStringLiteral("/Contents/MacOS/chromium-launcher"),
+                       "#!/bin/sh\n"
+                       "if [ -n \"$LINK_GATE\" ]; then\n"
+                       "  i=0; while [ ! -e \"$LINK_GATE\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
+                       "  [ -e \"$LINK_GATE\" ] || echo gave-up >> \"$FAKE_ENGINE_LOG\"\n"
+                       "fi\n"
+                       "exec \"$(dirname \"$0\")/engine\" \"$@\"\n");
+    const QString name = QStringLiteral("x --remote-debugging-port=9222");
+    const AppFamily chromium = *AppFamilies::byId(QStringLiteral("chromium"));
+    const QString folder = chromium.userDataDir(name);
+    ASSERT_FALSE(folder.isEmpty());
+    QDir().mkpath(folder);
+    platform::UserDefaults::standard().setValue(QStringLiteral("lastFamily"), QStringLiteral("chromium"));
+    platform::Workspace::shared().setScanInterval(100);
+
+    AppState state;
+    state.cloneQueue().waitUntilIdle();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(state.selectedFamily().id, QStringLiteral("chromium"));
+    ASSERT_EQ(state.profiles(), QStringList{name});
+    const QString app = QLRCloneBuilder::clonePathForAppLabel(chromium.label, name);
+    ASSERT_TRUE(QFileInfo::exists(app));
+
+    // The first link starts the profile app, as the default browser's first link does.
+    const QString first = QStringLiteral("http://127.0.0.1:9/first");
+    state.route(QUrl(first));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return state.runningProfiles() == QSet<QString>{name} && platform::writeLockHolder(folder + QStringLiteral("/.parentlock")) > 0;
+    }, 20000));
+    const int instance = platform::writeLockHolder(folder + QStringLiteral("/.parentlock"));
+    ASSERT_FALSE(startWith(log, first).isEmpty());
+
+    // The second is handed over. Only a free main thread opens the gate.
+    sandbox.setEnv("LINK_GATE", gate);
+    QTimer::singleShot(0, [&] { Sandbox::writeFile(gate, "open"); });
+    const QString second = QStringLiteral("http://127.0.0.1:9/second");
+    state.route(QUrl(second));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return Sandbox::readFile(log).contains("handed-over-to=") || Sandbox::readFile(log).contains("gave-up");
+    }, 20000));
+    const QString engineLog = QString::fromUtf8(Sandbox::readFile(log));
+    EXPECT_FALSE(engineLog.contains(QStringLiteral("gave-up"))) << "the main thread waited for the hand-over";
+    EXPECT_EQ(startWith(log, second).trimmed().split(QLatin1Char('\n')).mid(1),
+              (QStringList{QStringLiteral("--user-data-dir=") + folder, second}))
+        << startWith(log, second).toStdString();
+    EXPECT_TRUE(engineLog.contains(QStringLiteral("handed-over-to=%1\n").arg(instance))) << engineLog.toStdString();
+    EXPECT_EQ(Sandbox::readFile(log).count("pid="), 2) << "the engine ran once for each link";
+
+    if (const auto running = state.runningClone(name))
+        running->terminate();
     QTest::qWaitFor([&] { return state.runningProfiles().isEmpty(); }, 10000);
     platform::Workspace::shared().setScanInterval(1000);
 }

@@ -193,42 +193,59 @@ TEST(OpenTool, FailsLikeTheRealToolWhenItCannotOpen)
     EXPECT_TRUE(readLog(world.log).runs.isEmpty());
 }
 
-TEST(OpenTool, ALinkGoesToTheRunningInstanceOfEachEngine)
+// A link for a running application goes through the application's own
+// executable: for a profile app, its launcher, which adds the profile's own
+// arguments. What the running instance's command line holds plays no part: a
+// folder name with " --" in it, a link glued to the folder by an engine that
+// rewrote its command line as one text, or options another program started
+// it with.
+TEST(OpenTool, ALinkGoesToTheRunningInstanceWithTheApplicationsOwnArguments)
 {
     struct Engine {
         const char* name;
-        QStringList instanceArguments; // the instance's own, %1 the profile folder
-        QStringList handOver;          // what the link is passed with
-        bool retitled = false;         // the instance rewrites its command line as one text
+        QString launcherArguments; // shell text, %1 the quoted profile folder
+        QStringList ownArguments;  // the same as a list, %1 the folder
+        bool retitled;             // the instance rewrites its command line as one text
+        bool startedByALink;
     };
     const QList<Engine> engines = {
-        {"gecko", {QStringLiteral("-no-remote"), QStringLiteral("--profile"), QStringLiteral("%1")},
-         {QStringLiteral("--profile"), QStringLiteral("%1")}},
-        {"chromium", {QStringLiteral("--user-data-dir=%1"), QStringLiteral("--no-sandbox"), QStringLiteral("--headless")},
-         {QStringLiteral("--user-data-dir=%1"), QStringLiteral("--no-sandbox"), QStringLiteral("--headless")}},
-        {"chromium, retitled", {QStringLiteral("--no-sandbox"), QStringLiteral("--user-data-dir=%1"), QStringLiteral("--x=a b")},
-         {QStringLiteral("--no-sandbox"), QStringLiteral("--user-data-dir=%1"), QStringLiteral("--x=a b")}, true},
+        {"gecko", QStringLiteral("-no-remote --profile %1"),
+         {QStringLiteral("-no-remote"), QStringLiteral("--profile"), QStringLiteral("%1")}, false, false},
+        {"chromium, retitled, started by a link", QStringLiteral("--user-data-dir=%1"),
+         {QStringLiteral("--user-data-dir=%1")}, true, true},
     };
+    const QString first = QStringLiteral("http://127.0.0.1:9/first");
     const QString link = QStringLiteral("http://127.0.0.1:9/page?q=1&r=2");
     for (const Engine& engine : engines) {
         ToolWorld world;
         world.sandbox.setEnv("FAKE_ENGINE_RETITLE", QLatin1String(engine.retitled ? "1" : "0"));
-        const QString profile = world.sandbox.root() + QStringLiteral("/It's a profile");
+        const QString profile = world.sandbox.root() + QStringLiteral("/It's x --remote-debugging-port=9222");
         QDir().mkpath(profile);
-        QStringList instance;
-        for (const QString& argument : engine.instanceArguments)
-            instance.append(QString(argument).replace(QLatin1String("%1"), profile));
+        // A profile app: a launcher script as its executable, beside its engine.
+        const QString bundle = world.sandbox.addBundle(QStringLiteral("Profile"), QStringLiteral("launch"));
+        const QString macos = bundle + QStringLiteral("/Contents/MacOS/");
+        QFile::copy(fakeEngine(), macos + QStringLiteral("engine"));
+        QString quotedFolder = profile;
+        quotedFolder.replace(QLatin1String("'"), QLatin1String("'\\''"));
+        Sandbox::writeFile(macos + QStringLiteral("launch"),
+                           QStringLiteral("#!/bin/sh\nexec \"$(dirname \"$0\")/engine\" %1 \"$@\"\n")
+                               .arg(engine.launcherArguments.arg(QLatin1Char('\'') + quotedFolder + QLatin1Char('\'')))
+                               .toUtf8());
         QStringList expected;
-        for (const QString& argument : engine.handOver)
+        for (const QString& argument : engine.ownArguments)
             expected.append(QString(argument).replace(QLatin1String("%1"), profile));
         expected.append(link);
 
-        ASSERT_EQ(runOpen(QStringList{QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("Engine"), QStringLiteral("--args")} + instance).exitCode, 0);
+        const QStringList start = engine.startedByALink
+            ? QStringList{QStringLiteral("-a"), QStringLiteral("Profile"), first}
+            : QStringList{QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("Profile"), QStringLiteral("--args"),
+                          QStringLiteral("--remote-debugging-port=9222")};
+        ASSERT_EQ(runOpen(start).exitCode, 0) << engine.name;
         ASSERT_TRUE(world.waitForRuns(1));
         const int running = readLog(world.log).runs[0].pid;
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(profile + QStringLiteral("/.parentlock")); }, 5000));
 
-        EXPECT_EQ(runOpen({QStringLiteral("-a"), QStringLiteral("Engine"), link}).exitCode, 0) << engine.name;
+        EXPECT_EQ(runOpen({QStringLiteral("-a"), QStringLiteral("Profile"), link}).exitCode, 0) << engine.name;
         const EngineLog log = readLog(world.log);
         ASSERT_EQ(log.runs.size(), 2) << engine.name;
         EXPECT_EQ(log.runs[1].arguments, expected) << engine.name;
@@ -236,7 +253,7 @@ TEST(OpenTool, ALinkGoesToTheRunningInstanceOfEachEngine)
         EXPECT_FALSE(alive(log.runs[1].pid));
 
         // Without a link, a running application is only brought forward.
-        EXPECT_EQ(runOpen({QStringLiteral("-a"), QStringLiteral("Engine")}).exitCode, 0);
+        EXPECT_EQ(runOpen({QStringLiteral("-a"), QStringLiteral("Profile")}).exitCode, 0);
         QTest::qWait(200);
         EXPECT_EQ(readLog(world.log).runs.size(), 2) << engine.name;
     }
