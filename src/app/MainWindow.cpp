@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "app/CorvelleCommands.h"
 #include "i18n/LocaleStore.h"
+#include "ui/ContentView.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -9,17 +10,16 @@
 MainWindow::MainWindow(AppState& state, LocaleStore& locale, CorvelleCommands& commands, QWidget* parent)
     : QWidget(parent, Qt::Window), m_commands(commands), m_commandsMenu(new QMenu(this))
 {
-    Q_UNUSED(state);
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Corvelle"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // The content decides the size; the user cannot stretch it beyond.
     layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
-    // Stands in until the main content lands.
-    m_content = new QWidget(this);
-    m_content->setMinimumSize(720, 520);
-    layout->addWidget(m_content);
+    auto* content = new ContentView(state, locale, this);
+    m_content = content;
+    layout->addWidget(content);
+    connect(content, &ContentView::openWindowRequested, this, &MainWindow::openWindowRequested);
 
     connect(&locale, &LocaleStore::languageChanged, this, &MainWindow::rebuildCommands);
     rebuildCommands();

@@ -5,6 +5,7 @@
 #include "style/Modifiers.h"
 #include "style/Symbols.h"
 #include "style/Theme.h"
+#include "ui/ProfileAvatar.h"
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
@@ -59,30 +60,10 @@ private:
     double m_turn = 0;
 };
 
-// The round picture of the developer: the emoji on the colour.
-class DeveloperAvatar : public QWidget {
-public:
-    explicit DeveloperAvatar(QWidget* parent) : QWidget(parent) { setFixedSize(34, 34); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::tintGradient(kDeveloperColor, rect()));
-        p.drawEllipse(rect());
-        QFont emoji = Theme::font(17);
-        emoji.setFamilies({QStringLiteral("Noto Color Emoji")});
-        p.setFont(emoji);
-        p.setPen(Qt::white); // colour emoji need a pen to be drawn at all
-        p.drawText(rect(), Qt::AlignCenter, QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x92\xBB"));
-    }
-};
-
 QWidget* divider(QWidget* parent)
 {
     auto* holder = new QWidget(parent);
+    holder->setFixedHeight(1);
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(12, 0, 12, 0);
     auto* line = new QWidget(holder);
@@ -98,23 +79,18 @@ QWidget* divider(QWidget* parent)
 } // namespace
 
 DeveloperCard::DeveloperCard(LocaleStore& locale, QWidget* parent)
-    : QWidget(parent), m_locale(locale), m_progress(Spring{0.34, 0.82})
+    : WhiteReliefBox(14, Theme::purple(), false, parent), m_locale(locale), m_progress(Spring{0.34, 0.82})
 {
     setFixedWidth(260);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_box = new WhiteReliefBox(14, Theme::purple(), false, this);
-    outer->addWidget(m_box);
-
-    auto* column = new QVBoxLayout(m_box);
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* header = new CardHeader(m_box);
+    auto* header = new CardHeader(this);
     m_header = header;
     column->addWidget(header);
     connect(header, &QAbstractButton::clicked, this, &DeveloperCard::toggle);
 
-    m_details = new QWidget(m_box);
+    m_details = new QWidget(this);
     auto* detailsColumn = new QVBoxLayout(m_details);
     detailsColumn->setContentsMargins(0, 0, 0, 0);
     detailsColumn->setSpacing(0);
@@ -123,7 +99,8 @@ DeveloperCard::DeveloperCard(LocaleStore& locale, QWidget* parent)
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(14, 10, 14, 10);
     rowLayout->setSpacing(10);
-    rowLayout->addWidget(new DeveloperAvatar(row));
+    rowLayout->addWidget(new ProfileAvatar(std::nullopt, QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x92\xBB"),
+                                           kDeveloperColor, QString::fromUtf8(kDeveloperName), 34, row));
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
     auto* name = new QLabel(QString::fromUtf8(kDeveloperName), row);
@@ -140,8 +117,6 @@ DeveloperCard::DeveloperCard(LocaleStore& locale, QWidget* parent)
     detailsColumn->addWidget(row);
     column->addWidget(m_details);
 
-    auto* fade = new QGraphicsOpacityEffect(m_details);
-    m_details->setGraphicsEffect(fade);
     connect(&m_progress, &SpringAnimation::changed, this, &DeveloperCard::applyProgress);
     applyProgress(0);
 
@@ -173,7 +148,19 @@ void DeveloperCard::applyProgress(double progress)
     // The row enters from the top edge: its height opens as it fades in.
     m_details->setVisible(shown > 0.001);
     m_details->setMaximumHeight(int(std::lround(shown * m_details->sizeHint().height())));
-    static_cast<QGraphicsOpacityEffect*>(m_details->graphicsEffect())->setOpacity(shown);
+    // The fade exists only while the row moves: an effect nested in the
+    // card's own shadow effect draws its content out of place at rest.
+    const bool moving = shown > 0.001 && shown < 0.999;
+    if (moving) {
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_details->graphicsEffect());
+        if (!fade) {
+            fade = new QGraphicsOpacityEffect(m_details);
+            m_details->setGraphicsEffect(fade);
+        }
+        fade->setOpacity(shown);
+    } else if (m_details->graphicsEffect()) {
+        m_details->setGraphicsEffect(nullptr);
+    }
     if (QWidget* window = this->window())
         window->adjustSize();
 }

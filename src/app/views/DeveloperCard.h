@@ -1,16 +1,16 @@
 #pragma once
+#include "style/Cards.h"
 #include "style/Spring.h"
 
 #include <QWidget>
 
 class LocaleStore;
 class QLabel;
-class WhiteReliefBox;
 
 // The folding card of the About window: a header with the developer title and
 // a chevron; unfolded, a row with the developer's avatar, name and maker. It
 // starts folded each time it is made.
-class DeveloperCard : public QWidget {
+class DeveloperCard : public WhiteReliefBox {
     Q_OBJECT
 public:
     static constexpr const char* kDeveloperName = "Camille Rivière";
@@ -32,7 +32,6 @@ private:
 
     LocaleStore& m_locale;
     bool m_showDeveloper = false;
-    WhiteReliefBox* m_box;
     QWidget* m_header;
     QWidget* m_details;
     SpringAnimation m_progress;

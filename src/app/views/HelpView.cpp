@@ -57,12 +57,9 @@ QLabel* wrappingLabel(const QFont& font, const QColor& color, QWidget* parent)
 
 } // namespace
 
-HelpSection::HelpSection(const QString& icon, const QColor& tint, QWidget* parent) : QWidget(parent)
+HelpSection::HelpSection(const QString& icon, const QColor& tint, QWidget* parent) : PremiumCard(16, parent)
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new PremiumCard(16, this);
-    outer->addWidget(card);
+    QWidget* card = this;
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(9);

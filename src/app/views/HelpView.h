@@ -1,5 +1,6 @@
 #pragma once
 #include "i18n/LString.h"
+#include "style/Cards.h"
 
 #include <QColor>
 #include <QScrollArea>
@@ -9,7 +10,7 @@ class QLabel;
 
 // One illustrated section of the Help window: a badge of the tint with the
 // symbol in white, the title, then the body, on a card.
-class HelpSection : public QWidget {
+class HelpSection : public PremiumCard {
     Q_OBJECT
 public:
     HelpSection(const QString& icon, const QColor& tint, QWidget* parent = nullptr);
