@@ -79,7 +79,7 @@ await_card Travail
 shot 6-renamed
 
 # Home is deleted: out of profiles.ini, its folder in the Trash, restorable.
-home_folder=$(python3 - "$INI" <<'PY'
+home_folder=$(/usr/bin/python3 - "$INI" <<'PY'
 import configparser, sys
 ini = configparser.RawConfigParser(); ini.optionxform = str; ini.read(sys.argv[1])
 print(next(ini[s]['Path'] for s in ini.sections() if ini[s].get('Name') == 'Home'))

@@ -62,7 +62,7 @@ bench() { # family label
     firefox) own="'$clone/Contents/MacOS/firefox-esr' --profile '$FIREFOX_PROFILES/Profiles/Perso' {url}" ;;
     chromium) own="'$clone/Contents/MacOS/chromium-launcher' '--user-data-dir=$DATA/UserData/chromium/Perso' {url}" ;;
   esac
-  python3 "$E2E_DIR/../bench/link_overhead.py" "$PORT" "$REQUESTS" "$JOURNEY_BENCH" \
+  /usr/bin/python3 "$E2E_DIR/../bench/link_overhead.py" "$PORT" "$REQUESTS" "$JOURNEY_BENCH" \
     "browser=$own" \
     "launcher=$BUILD/corvelle-link {url}" \
     "xdg-open=xdg-open {url}" | tee -a "$OUT/bench.txt" >&2

@@ -58,7 +58,7 @@ quit_profile_app Firefox Travail
 # A new Firefox version: the next start rebuilds every profile app, and is
 # killed in the middle of it.
 write_profiles_ini Perso Famille Sport Voyage
-python3 - "$CORVELLE_APPLICATIONS_DIR/Firefox.app/Contents/Info.plist" <<'PY'
+/usr/bin/python3 - "$CORVELLE_APPLICATIONS_DIR/Firefox.app/Contents/Info.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], 'rb') as f: info = plistlib.load(f)
 info['CFBundleShortVersionString'] = info['CFBundleVersion'] = info['CFBundleShortVersionString'] + '.1'
@@ -78,7 +78,7 @@ log "killed during the rebuild; left behind: $left"
 
 start_corvelle
 for name in Perso Famille Sport Voyage; do
-  wait_for 120 profile_app_whole Firefox "$name" || fail "$name's profile app is not whole after the restart"
+  wait_for 120 profile_app_current Firefox "$name" || fail "$name's profile app is not whole after the restart"
 done
 shot 3-after-restart
 log "every profile app whole after SIGKILL and a restart"

@@ -26,16 +26,16 @@ plist_set "$SETTINGS" lastFamily firefox
 plist_set "$SETTINGS" language en
 OLD=$(firefox_version)
 NEW=$OLD.1
-built_for() { [ "$(clone_info Firefox "$2" QLRSourceVersion)" = "$1" ] && profile_app_whole Firefox "$2"; } # version profile
 
 start_corvelle
 await_main_window
 for name in Perso Travail Famille; do await_profile_app Firefox "$name" 120; done
 open_profile_app Firefox Travail
+raise_main_window
 shot 1-before-update
 
 # The update: the installed Firefox now says it is NEW.
-python3 - "$CORVELLE_APPLICATIONS_DIR/Firefox.app/Contents/Info.plist" "$NEW" <<'PY'
+/usr/bin/python3 - "$CORVELLE_APPLICATIONS_DIR/Firefox.app/Contents/Info.plist" "$NEW" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], 'rb') as f: info = plistlib.load(f)
 info['CFBundleShortVersionString'] = info['CFBundleVersion'] = sys.argv[2]
@@ -44,18 +44,24 @@ PY
 log "Firefox $OLD → $NEW"
 
 # The next activation: another window had the focus, then Corvelle's gets it back.
-xdotool windowfocus "$(xdotool search --onlyvisible --pid "$(clone_pids Firefox Travail | head -1)" | head -1)" 2>/dev/null || true
+for pid in $(clone_pids Firefox Travail); do
+  firefox_window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1) && [ -n "$firefox_window" ] && break
+done
+[ -n "${firefox_window:-}" ] || fail "Travail's Firefox shows no window"
+xdotool windowfocus "$firefox_window"
 sleep 1
 activate_main_window
 for name in Perso Famille; do
-  wait_for 120 built_for "$NEW" "$name" || fail "$name's profile app was not rebuilt for $NEW"
+  wait_for 120 built_for "$NEW" Firefox "$name" || fail "$name's profile app was not rebuilt for $NEW"
 done
-built_for "$OLD" Travail || fail "the running profile app of Travail was touched"
+built_for "$OLD" Firefox Travail || fail "the running profile app of Travail was touched"
+raise_main_window
 shot 2-after-activation
 log "after the activation: Perso and Famille built for $NEW, running Travail left at $OLD"
 
 quit_profile_app Firefox Travail
-wait_for 120 built_for "$NEW" Travail || fail "Travail's profile app was not rebuilt after it quit"
+wait_for 120 built_for "$NEW" Firefox Travail || fail "Travail's profile app was not rebuilt after it quit"
+raise_main_window
 shot 3-after-travail-quit
 log "Travail rebuilt for $NEW once it quit"
 stop_corvelle

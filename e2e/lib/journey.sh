@@ -24,11 +24,15 @@ fail() {
   exit 1
 }
 
-# wait_for SECONDS COMMAND…: true as soon as the command succeeds.
+# wait_for SECONDS COMMAND…: true as soon as the command succeeds, false once
+# SECONDS have passed (however long each try takes).
 wait_for() {
-  local limit=$(( $1 * 10 )); shift
-  for _ in $(seq "$limit"); do "$@" && return 0; sleep 0.1; done
-  return 1
+  local deadline=$(( SECONDS + $1 )); shift
+  while :; do
+    "$@" && return 0
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
 }
 
 # Every process of the world: those we started, and those they started in
@@ -61,7 +65,7 @@ journey_begin() {
   JOURNEY=$1
   BUILD=$(realpath "$2")
   OUT=$(realpath -m "$3")
-  rm -rf "$OUT"
+  rm -f "$OUT"/*.png "$OUT"/*.log
   mkdir -p "$OUT" "$BUILD/e2e-worlds"
   ROOT=$(mktemp -d "$BUILD/e2e-worlds/$JOURNEY.XXXXXX")
   trap journey_end EXIT
@@ -92,7 +96,7 @@ with_chromium() {
 
 # plist_get FILE KEY / plist_set FILE KEY VALUE (a JSON value, or a string)
 plist_get() {
-  python3 - "$@" <<'PY'
+  /usr/bin/python3 - "$@" <<'PY'
 import json, plistlib, sys
 try:
     with open(sys.argv[1], 'rb') as f:
@@ -103,7 +107,7 @@ print(value if isinstance(value, str) else json.dumps(value))
 PY
 }
 plist_set() {
-  python3 - "$@" <<'PY'
+  /usr/bin/python3 - "$@" <<'PY'
 import json, plistlib, sys, os
 path, key, value = sys.argv[1:4]
 try:
@@ -126,10 +130,10 @@ PY
 start_web_server() {
   REQUESTS=$OUT/requests.log
   : > "$REQUESTS"
-  PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-  python3 "$E2E_DIR/lib/web_server.py" "$PORT" "$REQUESTS" &
+  PORT=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  /usr/bin/python3 "$E2E_DIR/lib/web_server.py" "$PORT" "$REQUESTS" &
   PIDS+=($!)
-  wait_for 10 python3 -c "import socket; socket.create_connection(('127.0.0.1', $PORT))" 2>/dev/null
+  wait_for 10 /usr/bin/python3 -c "import socket; socket.create_connection(('127.0.0.1', $PORT))" 2>/dev/null
 }
 requested() { grep -q "^$1 " "$REQUESTS"; }
 
@@ -172,7 +176,7 @@ shot() { # NAME
 
 # locate QUERY…: the centre "X Y" of the first visible element that matches
 # every term (see e2e/lib/layout.py for the terms).
-locate() { python3 "$E2E_DIR/lib/layout.py" "$CORVELLE_E2E_LAYOUT" "$@"; }
+locate() { /usr/bin/python3 "$E2E_DIR/lib/layout.py" "$CORVELLE_E2E_LAYOUT" "$@"; }
 present() { locate "$@" >/dev/null 2>&1; }
 absent() { ! present "$@"; }
 await() { # SECONDS QUERY…

@@ -3,32 +3,43 @@
 
 clone_path() { echo "$CLONES/$1 – $2.app"; } # label profile
 
-# The Info.plist value of a profile app (empty when missing).
-clone_info() { # label profile key
-  local value
-  value=$(plistutil -i "$(clone_path "$1" "$2")/Contents/Info.plist" -f xml 2>/dev/null \
-    | python3 -c 'import plistlib,sys; d=plistlib.loads(sys.stdin.buffer.read()); v=d.get(sys.argv[1]); print("" if v is None else v)' "$3" 2>/dev/null) || true
-  printf '%s' "$value"
+# The Info.plist value of a profile app (empty when missing), read with plistutil.
+plist_value() { # file key
+  plistutil -i "$1" -f xml 2>/dev/null | /usr/bin/python3 -c '
+import plistlib, sys
+try:
+    v = plistlib.loads(sys.stdin.buffer.read()).get(sys.argv[1])
+except Exception:
+    v = None
+print("" if v is None else v, end="")' "$2"
 }
+clone_info() { plist_value "$(clone_path "$1" "$2")/Contents/Info.plist" "$3"; } # label profile key
 
-# Whole: its Info.plist reads with plistutil and names the profile and the
-# current source version; the launcher is there and executable; the icon is an
+# Whole: its Info.plist reads with plistutil and names the profile; the launcher is there and executable; the icon is an
 # ICNS an independent reader lists, tinted (not the source's); the seal verifies.
 profile_app_whole() { # label profile
-  local app icon source_icon version
+  local app info fields key exe icon
   app=$(clone_path "$1" "$2")
-  [ -e "$app/Contents/Info.plist" ] || return 1
-  [ "$(clone_info "$1" "$2" QLRProfile)" = "$1"$'\t'"$2" ] || return 1
-  version=$(plistutil -i "$CORVELLE_APPLICATIONS_DIR/$1.app/Contents/Info.plist" -f xml \
-    | python3 -c 'import plistlib,sys; print(plistlib.loads(sys.stdin.buffer.read())["CFBundleShortVersionString"])')
-  [ "$(clone_info "$1" "$2" QLRSourceVersion)" = "$version" ] || return 1
-  [ -x "$app/Contents/MacOS/$(clone_info "$1" "$2" CFBundleExecutable)" ] || return 1
-  icon="$app/Contents/Resources/$(clone_info "$1" "$2" CFBundleIconFile)"
-  source_icon="$CORVELLE_APPLICATIONS_DIR/$1.app/Contents/Resources/$(basename "$icon")"
-  icns2png -l "$icon" 2>/dev/null | grep -q '[1-9][0-9]* elements total found' || return 1
-  ! cmp -s "$icon" "$source_icon" || return 1
+  info=$(plistutil -i "$app/Contents/Info.plist" -f xml 2>/dev/null) || return 1
+  fields=$(/usr/bin/python3 -c '
+import plistlib, sys
+d = plistlib.loads(sys.stdin.buffer.read())
+print("\n".join(str(d.get(k, "")) for k in ("QLRProfile", "CFBundleExecutable", "CFBundleIconFile")))' <<< "$info") || return 1
+  { read -r key; read -r exe; read -r icon; } <<< "$fields"
+  [ "$key" = "$1"$'\t'"$2" ] || return 1
+  [ -n "$exe" ] && [ -x "$app/Contents/MacOS/$exe" ] || return 1
+  [ -n "$icon" ] || return 1
+  icns2png -l "$app/Contents/Resources/$icon" 2>/dev/null | grep -q '[1-9][0-9]* elements total found' || return 1
+  ! cmp -s "$app/Contents/Resources/$icon" "$CORVELLE_APPLICATIONS_DIR/$1.app/Contents/Resources/$icon" || return 1
   "$BUILD/bin/codesign" --verify "$app" >/dev/null 2>&1 || return 1
 }
+
+# Whole and built from the version of its source the applications folder has now.
+source_version() { plist_value "$CORVELLE_APPLICATIONS_DIR/$1.app/Contents/Info.plist" CFBundleShortVersionString; } # label
+built_for() { # version label profile
+  [ "$(clone_info "$2" "$3" QLRSourceVersion)" = "$1" ] && profile_app_whole "$2" "$3"
+}
+profile_app_current() { built_for "$(source_version "$1")" "$1" "$2"; } # label profile
 
 # What a profile app is: whole, missing, or partial (no readable Info.plist
 # naming the profile, or no launcher, or no seal that verifies), or whole but
@@ -36,7 +47,7 @@ profile_app_whole() { # label profile
 profile_app_state() { # label profile
   local app
   app=$(clone_path "$1" "$2")
-  if profile_app_whole "$1" "$2"; then echo whole
+  if profile_app_current "$1" "$2"; then echo whole
   elif [ ! -e "$app" ]; then echo missing
   elif [ "$(clone_info "$1" "$2" QLRProfile)" != "$1"$'\t'"$2" ] \
        || [ ! -x "$app/Contents/MacOS/$(clone_info "$1" "$2" CFBundleExecutable)" ] \

@@ -2,6 +2,8 @@
 # carry (object names and accessible names, as a screen reader finds them).
 # Sourced after journey.sh.
 
+. "$E2E_DIR/../scripts/lib/main-window.sh"
+
 await_main_window() {
   await 30 class=MainWindow
   sleep 1.5 # the window fades and slides in
@@ -63,11 +65,9 @@ set_nickname() { # text
 
 # After a launch the window minimises itself; a person brings it back.
 unminimize_main_window() {
-  local win
-  win=$(xdotool search --onlyvisible --name '^Corvelle$' | head -1 || true)
-  if [ -z "$win" ]; then
-    win=$(xdotool search --name '^Corvelle$' | head -1)
-    xdotool windowmap "$win"
+  if ! await_main_window_of "$CORVELLE" 1 >/dev/null; then
+    local win
+    for win in $(xdotool search --pid "$CORVELLE" --name '^Corvelle$'); do xdotool windowmap "$win"; done
   fi
   sleep 1
 }
@@ -81,12 +81,19 @@ choose_from_picker() { # picker-object-name item-text
 choose_language() { choose_from_picker languagePicker "$1"; } # the language's own name
 choose_family() { choose_from_picker familyPicker "$1"; }
 
-# Gives Corvelle's main window the focus, as a click on it would: the
+# Gives Corvelle's main window the keyboard focus, as a click on it does: the
 # program becomes the active application.
 activate_main_window() {
   local win
-  win=$(xdotool search --onlyvisible --pid "$CORVELLE" --name '^Corvelle$' | head -1)
-  [ -n "$win" ] || fail "no main window to activate"
-  xdotool windowfocus "$win" 2>/dev/null || true
-  click name=productName
+  win=$(await_main_window_of "$CORVELLE" 10) || fail "no main window to activate"
+  xdotool windowfocus "$win"
+  sleep 0.5
+}
+
+# Brings the main window above the browsers' (there is no window manager to do it).
+raise_main_window() {
+  local win
+  win=$(await_main_window_of "$CORVELLE" 10) || return 0
+  xdotool windowraise "$win"
+  sleep 0.5
 }
