@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QEasingCurve>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPalette>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Theme {
 
@@ -153,6 +156,60 @@ qreal fontSize(const QFont& font)
     if (font.pixelSize() > 0)
         return font.pixelSize();
     return font.pointSizeF() * logicalDpi() / 72.0;
+}
+
+namespace {
+
+constexpr qreal kTextScale = 4.0;
+
+bool isFractional(const QFont& font)
+{
+    const qreal size = fontSize(font);
+    return std::abs(size - std::round(size)) > 0.001;
+}
+
+QFont magnified(const QFont& font)
+{
+    QFont big = font;
+    big.setPointSizeF(font.pointSizeF() * kTextScale);
+    return big;
+}
+
+} // namespace
+
+void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QFont& font)
+{
+    painter.save();
+    if (!isFractional(font) || font.pointSizeF() <= 0) {
+        painter.setFont(font);
+        painter.drawText(rect, flags, text);
+    } else {
+        painter.setFont(magnified(font));
+        painter.scale(1 / kTextScale, 1 / kTextScale);
+        painter.drawText(QRectF(rect.topLeft() * kTextScale, rect.size() * kTextScale), flags, text);
+    }
+    painter.restore();
+}
+
+qreal textWidth(const QFont& font, const QString& text)
+{
+    if (!isFractional(font) || font.pointSizeF() <= 0)
+        return QFontMetricsF(font).horizontalAdvance(text);
+    return QFontMetricsF(magnified(font)).horizontalAdvance(text) / kTextScale;
+}
+
+qreal lineHeight(const QFont& font)
+{
+    if (!isFractional(font) || font.pointSizeF() <= 0)
+        return QFontMetricsF(font).height();
+    return QFontMetricsF(magnified(font)).height() / kTextScale;
+}
+
+QString elidedText(const QFont& font, const QString& text, Qt::TextElideMode mode, qreal width)
+{
+    if (!isFractional(font) || font.pointSizeF() <= 0)
+        return QFontMetricsF(font).elidedText(text, mode, width);
+    return QFontMetricsF(magnified(font)).elidedText(text, mode, width * kTextScale);
 }
 
 QPainterPath continuousRoundedRect(const QRectF& rect, qreal radius)

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QRectF>
 
+class QPainter;
 class QWidget;
 
 // Colours, fonts and shapes shared by every window. Lengths are in points,
@@ -58,6 +59,14 @@ bool isDark(const QWidget* widget);
 QFont font(qreal size, QFont::Weight weight = QFont::Normal, bool rounded = false);
 // A font's size in points as font() was given it.
 qreal fontSize(const QFont& font);
+
+// Qt's font engines work in whole pixels, so a widget's 12.5-point text is
+// drawn at 13. Painted text keeps its fraction through these: a font four
+// times larger, drawn and measured at a quarter scale. Whole sizes draw as usual.
+void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QFont& font);
+qreal textWidth(const QFont& font, const QString& text);
+qreal lineHeight(const QFont& font);
+QString elidedText(const QFont& font, const QString& text, Qt::TextElideMode mode, qreal width);
 
 // A rounded rectangle with the continuous (curvature-matched) corners of the
 // platform's shapes.

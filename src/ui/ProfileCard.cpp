@@ -24,12 +24,12 @@ namespace {
 constexpr qreal kCornerRadius = 15;
 constexpr qreal kAvatarSize = 40;
 
-// Text on one line, cut with an ellipsis when the card is too narrow.
+// Text on one line, cut with an ellipsis when the card is too narrow, at
+// its exact (possibly fractional) size.
 class OneLineText : public QWidget {
 public:
-    OneLineText(const QFont& font, QWidget* parent) : QWidget(parent)
+    OneLineText(const QFont& font, QWidget* parent) : QWidget(parent), m_font(font)
     {
-        setFont(font);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     void setText(const QString& text)
@@ -41,18 +41,21 @@ public:
         update();
     }
     const QString& text() const { return m_text; }
-    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()}; }
-    QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
+    QSize sizeHint() const override { return {qCeil(Theme::textWidth(m_font, m_text)), minimumSizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, qCeil(Theme::lineHeight(m_font))}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setPen(Theme::label(Theme::isDark(this)));
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
+        Theme::drawText(painter, rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                        Theme::elidedText(m_font, m_text, Qt::ElideRight, width()), m_font);
     }
 
 private:
+    QFont m_font;
     QString m_text;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/LinkChannel.h"
 #include "platform/SerialQueue.h"
 #include "support/Sandbox.h"
+#include "ui/ContentView.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -83,6 +84,9 @@ TEST(CorvelleApp, CreatesItsObjectsOnceInOrderThenPublishesTheModelAndOpensTheMa
 TEST(CorvelleApp, AboutAndHelpExistOnceAndComeForwardWhenAskedAgain)
 {
     AppWorld world;
+    // The main content's help button asks for the Help window.
+    emit static_cast<ContentView*>(world.app->mainWindow().content())->openWindowRequested(QStringLiteral("help"));
+    EXPECT_TRUE(world.app->window(QStringLiteral("help")));
     for (const QString id : {QStringLiteral("about"), QStringLiteral("help")}) {
         world.app->openWindow(id);
         QPointer<QWidget> first = world.app->window(id);

@@ -1,9 +1,16 @@
 #include "LocalHttpServer.h"
 #include "app/updates/Appcast.h"
+#include "app/updates/StandardUpdaterController.h"
+#include "app/updates/UpdateAlerts.h"
 #include "app/updates/Updater.h"
 #include "app/updates/VersionNumber.h"
+#include "i18n/LocaleStore.h"
+#include "platform/UserDefaults.h"
+#include "support/Sandbox.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -284,4 +291,59 @@ TEST(Updater, DownloadIsCheckedAgainstLengthAndSignatureBeforeItIsOffered)
     release.edSignature = sign(payload);
     EXPECT_EQ(world.fetch(release).failure, UpdateFailure::badSignature) << "a signed item without a key to check it";
     EVP_PKEY_free(key);
+}
+
+TEST(UpdateAlerts, OffersTheFeedFromTheSettingsAndDownloadsAndOpensOnlyOnClicks)
+{
+    Sandbox sandbox;
+    LocalHttpServer server;
+    const QByteArray payload(4321, 'z');
+    server.serve(QStringLiteral("/Corvelle-9.0.deb"), {200, payload});
+    server.serve(QStringLiteral("/appcast.xml"),
+                 {200, appcast("<item><title>Neun</title><enclosure url=\"" + server.url(QStringLiteral("/Corvelle-9.0.deb")).toEncoded()
+                               + "\" length=\"4321\" sparkle:version=\"9.0\"/></item>")});
+    platform::UserDefaults::standard().setValue(QLatin1String(StandardUpdaterController::kFeedURLKey),
+                                                server.url(QStringLiteral("/appcast.xml")).toString());
+    LocaleStore locale;
+    locale.setLanguageCode(QStringLiteral("de"));
+    StandardUpdaterController controller;
+    controller.presentIn(locale);
+    QList<QUrl> opened;
+    controller.alerts()->setOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    const auto clickButton = [&](const QString& text) {
+        QMessageBox* alert = controller.alerts()->currentAlert();
+        ASSERT_TRUE(alert);
+        for (QAbstractButton* button : alert->buttons())
+            if (button->text() == text) {
+                button->click();
+                return;
+            }
+        FAIL() << "no button " << text.toStdString();
+    };
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.updater().canCheckForUpdates(); }, 5000)) << "started at once";
+    controller.updater().checkForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.alerts()->currentAlert() != nullptr; }, 30000));
+    EXPECT_TRUE(controller.alerts()->currentAlert()->informativeText().contains(QStringLiteral("Corvelle 9.0 ist verfügbar")))
+        << controller.alerts()->currentAlert()->informativeText().toStdString();
+    QTest::qWait(100);
+    EXPECT_EQ(server.requestCount(QStringLiteral("/Corvelle-9.0.deb")), 0) << "nothing downloaded before the click";
+
+    QPointer<QMessageBox> offer = controller.alerts()->currentAlert();
+    clickButton(QStringLiteral("Laden"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return controller.alerts()->currentAlert() && controller.alerts()->currentAlert() != offer.data();
+    }, 30000));
+    EXPECT_EQ(server.requestCount(QStringLiteral("/Corvelle-9.0.deb")), 1);
+    EXPECT_TRUE(opened.isEmpty()) << "nothing opened before the click";
+    clickButton(QStringLiteral("Öffnen"));
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_TRUE(opened.first().isLocalFile());
+    QFile file(opened.first().toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), payload);
+    QFile::remove(file.fileName());
 }

@@ -1,16 +1,21 @@
 // corvelle_shell_shots OUTDIR — writes the About window (folded and
-// unfolded) and the Help window in French and English, and the update
-// dialogs, as PNG files into OUTDIR. Settings go to a throwaway home.
+// unfolded) and the Help window in French and English, the commands in the
+// window's context menu and the tray menu, and the update dialogs, as PNG
+// files into OUTDIR. Settings go to a throwaway home.
+#include "app/CorvelleCommands.h"
 #include "app/updates/UpdateAlerts.h"
 #include "app/updates/Updater.h"
 #include "app/views/AboutView.h"
 #include "app/views/DeveloperCard.h"
 #include "app/views/HelpView.h"
 #include "i18n/LocaleStore.h"
+#include "menubar/MenuBarController.h"
+#include "model/AppState.h"
 #include "style/CorvelleIcon.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -71,6 +76,32 @@ int main(int argc, char** argv)
         help->verticalScrollBar()->setValue(help->verticalScrollBar()->maximum());
         save(helpWindow, out + QStringLiteral("/help-end") + suffix);
         delete helpWindow;
+    }
+
+    // The commands: the main window's context menu (German) and the tray
+    // menu's fixed rows (English), before and after the updater starts.
+    {
+        AppState state;
+        Updater updater([] { return Updater::Configuration{}; });
+        CorvelleCommands commands([](const QString&) {}, locale, updater);
+        locale.setLanguageCode(QStringLiteral("de"));
+        QMenu context;
+        commands.build(context);
+        context.popup(QPoint(20, 20));
+        save(&context, out + QStringLiteral("/commands-de-starting.png"));
+        context.close();
+        updater.start();
+        commands.build(context);
+        context.popup(QPoint(20, 20));
+        save(&context, out + QStringLiteral("/commands-de.png"));
+        context.close();
+
+        locale.setLanguageCode(QStringLiteral("en"));
+        MenuBarController tray(state, locale);
+        tray.setSourceDesCommandes([&commands] { return commands.trayRows(); });
+        tray.menu()->popup(QPoint(20, 20));
+        save(tray.menu(), out + QStringLiteral("/tray-en.png"));
+        tray.menu()->close();
     }
 
     // The dialogs, from made-up outcomes (no network).

@@ -177,12 +177,12 @@ TEST(AvatarPhotoLibrary, TwelvePhotographsAndDamagedEntriesAreSkipped)
                                  "camera", "cars", "city"}));
 
     const QByteArray good = jpegBase64(Qt::red);
-    const QByteArray whole = QByteArray::fromBase64(good);
+    const QByteArray whole = QByteArray::fromBase64(AvatarPhotoLibrary::photos().first().second);
     const QList<AvatarPhotoLibrary::Entry> entries = {
         {QStringLiteral("good"), good},
         {QStringLiteral("not base64"), "%%%%" + good},
         {QStringLiteral("not an image"), QByteArray("hello, world").toBase64()},
-        {QStringLiteral("cut short"), whole.left(whole.size() / 2).toBase64()},
+        {QStringLiteral("cut short"), whole.left(whole.size() * 3 / 4).toBase64()},
         {QStringLiteral("empty"), QByteArray()},
         {QStringLiteral("also good"), jpegBase64(Qt::blue)},
     };

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -123,7 +124,14 @@ TEST(ProfileCard, SingleClickSelectsAndDoubleClickOnlyLaunches)
     EXPECT_TRUE(launches.isEmpty());
 
     selects.clear();
-    QTest::mouseDClick(&card, Qt::LeftButton, {}, QPoint(150, 30));
+    // A double click as the window system delivers it: press, release, double-click, release.
+    const QPointF at(150, 30);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, card.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&card, &event);
+    }
     EXPECT_EQ(launches.size(), 1);
     QTest::qWait(400);
     EXPECT_TRUE(selects.isEmpty()) << "a double click is not also a selection";
