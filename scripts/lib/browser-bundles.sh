@@ -4,12 +4,12 @@
 # which is a hard link (or a copy) so that the running process's executable lies
 # inside the bundle, and Contents/Resources/<icon>.icns.
 #
-# Sourced by scripts/run.sh and the journeys under e2e/. Needs python3 and the
+# Sourced by scripts/run.sh and the journeys under e2e/. Needs /usr/bin/python3 and the
 # iconutil stand-in of a build (BUILD_DIR/bin/iconutil).
 
 # write_info_plist FILE EXECUTABLE IDENTIFIER NAME VERSION ICON
 write_info_plist() {
-  python3 - "$@" <<'PY'
+  /usr/bin/python3 - "$@" <<'PY'
 import plistlib, sys
 path, exe, ident, name, version, icon = sys.argv[1:7]
 with open(path, 'wb') as f:
@@ -26,7 +26,7 @@ make_icns() {
   set=$(mktemp -d)/icon.iconset
   mkdir -p "$set"
   for png in "$@"; do
-    size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(struct.unpack(">I", d[16:20])[0])' "$png")
+    size=$(/usr/bin/python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(struct.unpack(">I", d[16:20])[0])' "$png")
     cp "$png" "$set/icon_${size}x${size}.png"
   done
   "$build/bin/iconutil" --convert icns --output "$output" "$set" >/dev/null
