@@ -84,6 +84,7 @@ const QHash<QString, QString>& table()
         {QStringLiteral("chevron.down"), QStringLiteral("keyboard_arrow_down")},
         {QStringLiteral("chevron.up.circle.fill"), QStringLiteral("expand_circle_up-fill")},
         {QStringLiteral("drop.degraded"), QStringLiteral("invert_colors")},
+        {QStringLiteral("paintpalette.fill"), QStringLiteral("palette-fill")},
         {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("warning-fill")},
         {QStringLiteral("externaldrive.fill.badge.checkmark"), QStringLiteral("hard_drive-fill")},
         {QStringLiteral("face.smiling"), QStringLiteral("mood")},

@@ -1,0 +1,37 @@
+#pragma once
+#include <QWidget>
+
+class AppState;
+class CircleIconButton;
+class CorvelleIcon;
+class FamilyPicker;
+class LanguagePicker;
+class LocaleStore;
+class QLabel;
+
+// The window's top row: the animated logo, the product name and tagline, the
+// family and language pickers and the help button.
+class ContentHeader : public QWidget {
+    Q_OBJECT
+public:
+    ContentHeader(AppState& state, LocaleStore& locale, QWidget* parent = nullptr);
+
+    CorvelleIcon* icon() const { return m_icon; }
+    FamilyPicker* familyPicker() const { return m_family; }
+    LanguagePicker* languagePicker() const { return m_language; }
+    CircleIconButton* helpButton() const { return m_help; }
+    QLabel* tagline() const { return m_tagline; }
+
+signals:
+    void helpRequested();
+
+private:
+    void retranslate();
+
+    LocaleStore& m_locale;
+    CorvelleIcon* m_icon;
+    QLabel* m_tagline;
+    FamilyPicker* m_family;
+    LanguagePicker* m_language;
+    CircleIconButton* m_help;
+};
