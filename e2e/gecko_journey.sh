@@ -4,7 +4,7 @@
 # "+" (Firefox's own -CreateProfile); "Work" given a colour, an emoji and a
 # nickname in the detail pane; a double click on it shows the splash, then a
 # real Firefox runs from its profile app, the card says it runs and the button
-# says "Show"; the profile app reads back with plistutil, an ICNS reader and
+# reads "Stop app profile"; the profile app reads back with plistutil, an ICNS reader and
 # codesign; Firefox quits; "Work" becomes "Travail"; "Home" is deleted: its
 # section leaves profiles.ini and its folder goes to the Trash, from where the
 # desktop's trash tool restores it.
@@ -24,11 +24,13 @@ section_of() { grep -qx "Name=$1" "$INI" 2>/dev/null; }
 start_corvelle
 await_main_window
 await 20 text~"^No profiles file"
+dismiss_single_profile_alert
 shot 1-no-profiles-file
 
 create_profile Work
 wait_for 60 section_of Work || fail "Firefox did not create Work"
 await_card Work
+dismiss_single_profile_alert
 create_profile Home
 wait_for 60 section_of Home || fail "Firefox did not create Home"
 await_card Home
@@ -50,7 +52,7 @@ shot 4-splash
 wait_for 90 profile_app_running Firefox Work || fail "no Firefox runs from Work's profile app"
 await_gone 30 class=LaunchSplash
 await 30 name=profileCard access~"^Work" desc=running
-await 10 name=profileAppButton text=Show
+await 10 name=profileAppButton text="Stop app profile"
 unminimize_main_window
 shot 5-work-running
 

@@ -35,15 +35,16 @@ open_profile_app Firefox Travail
 unminimize_main_window
 
 # language code, its name in the picker, then a text of the window (the
-# profile-app button), of the tray menu and of the panel in that language.
+# profile-app button of a running profile), of the tray menu and of the panel in that language.
 LANGUAGES=(
-  "fr|Français|Afficher|Ouvrir Corvelle|Ouvrir le lien dans…"
-  "es|Español|Mostrar|Abrir Corvelle|Abrir el enlace en…"
-  "de|Deutsch|Anzeigen|Corvelle öffnen|Link öffnen in…"
-  "en|English|Show|Open Corvelle|Open link in…"
+  "fr|Français|Arrêter l'app profil|Ouvrir Corvelle|Ouvrir le lien dans…"
+  "es|Español|Detener la app perfil|Abrir Corvelle|Abrir el enlace en…"
+  "de|Deutsch|App-Profil stoppen|Corvelle öffnen|Link öffnen in…"
+  "en|English|Stop app profile|Open Corvelle|Open link in…"
 )
 for entry in "${LANGUAGES[@]}"; do
   IFS='|' read -r code name window_text menu_text panel_text <<< "$entry"
+  raise_main_window
   select_card Perso
   choose_language "$name"
   await 10 name=profileAppButton text="$window_text"

@@ -21,6 +21,7 @@ log() { printf '[%s %s] %s\n' "$JOURNEY" "$(date +%T)" "$*" >&2; }
 fail() {
   log "FAILED: $*"
   shot "failed" 2>/dev/null || true
+  cp "$CORVELLE_E2E_LAYOUT" "$OUT/failed-layout.tsv" 2>/dev/null || true
   exit 1
 }
 
@@ -190,6 +191,7 @@ await_gone() {
 click() { # QUERY…  (waits up to 10 s for the element)
   await 10 "$@"
   local xy; xy=$(locate "$@")
+  log "click $* at $xy"
   # shellcheck disable=SC2086
   xdotool mousemove $xy sleep 0.2 click 1
   sleep 0.3
@@ -197,6 +199,7 @@ click() { # QUERY…  (waits up to 10 s for the element)
 double_click() {
   await 10 "$@"
   local xy; xy=$(locate "$@")
+  log "double click $* at $xy"
   # shellcheck disable=SC2086
   xdotool mousemove $xy sleep 0.2 click --repeat 2 --delay 80 1
   sleep 0.3

@@ -32,7 +32,7 @@ create_profile() { # name
   fill_name_sheet "$1"
 }
 rename_selected() { # new name
-  click name=profileDetailPane access=Rename
+  click class=CircleIconButton access=Rename
   fill_name_sheet "$1"
 }
 delete_selected() {
@@ -70,6 +70,7 @@ unminimize_main_window() {
     for win in $(xdotool search --pid "$CORVELLE" --name '^Corvelle$'); do xdotool windowmap "$win"; done
   fi
   sleep 1
+  raise_main_window
 }
 
 choose_from_picker() { # picker-object-name item-text
@@ -96,4 +97,22 @@ raise_main_window() {
   win=$(await_main_window_of "$CORVELLE" 10) || return 0
   xdotool windowraise "$win"
   sleep 0.5
+}
+
+# The advice to create a second profile, shown while a family has fewer than
+# two: its OK opens the browser's own Profile Manager, which the person then
+# leaves (here: that Firefox is ended by pid).
+dismiss_single_profile_alert() {
+  if wait_for "${1:-5}" present name=singleProfileAlert; then
+    click class=QPushButton name=ok window~"second profile"
+    await_gone 5 name=singleProfileAlert
+    local pid exe deadline=$(( SECONDS + 15 ))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+      for pid in $(world_pids); do
+        exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+        [[ $exe == "$CORVELLE_APPLICATIONS_DIR"/* ]] && kill "$pid" && log "Profile Manager (pid $pid) closed" && return 0
+      done
+      sleep 0.5
+    done
+  fi
 }
