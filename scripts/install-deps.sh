@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools libqt6svg6 qt6-image-formats-plugins
   libplist-dev libplist-utils libxcb1-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth dbus dbus-x11 x11-utils xdotool
+  xvfb xauth dbus dbus-x11 x11-utils xdotool trayer
   fonts-noto-color-emoji fonts-dejavu-core fonts-quicksand
   icnsutils imagemagick procps python3 libglib2.0-bin xdg-utils desktop-file-utils trash-cli
   firefox-esr chromium
