@@ -31,8 +31,8 @@ enter_sandbox() {
     make_chromium_bundle "$build" "$CORVELLE_APPLICATIONS_DIR" "${switches[@]}"
   fi
 
-  # Firefox keeps its profiles.ini in ~/.config/mozilla/firefox; earlier builds
-  # of Corvelle read it from the application-support folder.
+  # Firefox keeps its profiles.ini in ~/.config/mozilla/firefox when there is
+  # no ~/.mozilla, and Corvelle reads it there.
   local firefox=$HOME/.config/mozilla/firefox
   if [ ! -e "$firefox/profiles.ini" ]; then
     mkdir -p "$firefox"

@@ -286,7 +286,7 @@ std::optional<QString> QLRCloneBuilder::cloneForSourceApp(const QString& sourceA
 
     // 6. Reuse: nothing is written, not even a date.
     if (isUpToDate(in)) {
-        platform::installProfileAppEntry(in.clonePath); // the desktop's launchers know it too
+        platform::ensureProfileAppEntry(in.clonePath); // the desktop's launchers know it too
         return in.clonePath;
     }
 

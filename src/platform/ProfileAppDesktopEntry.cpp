@@ -135,6 +135,13 @@ bool installProfileAppEntry(const QString& bundlePath, Error* error)
     return writeIfChanged(profileAppEntryPath(bundlePath), profileAppEntryText(bundlePath, name), error);
 }
 
+void ensureProfileAppEntry(const QString& bundlePath)
+{
+    if (QFileInfo(profileAppEntryPath(bundlePath)).isFile() && QFileInfo(profileAppIconPath(bundlePath)).isFile())
+        return;
+    installProfileAppEntry(bundlePath);
+}
+
 void removeOrphanProfileAppEntries()
 {
     const QString folder = userApplicationsDirectory();

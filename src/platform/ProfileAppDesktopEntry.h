@@ -35,6 +35,9 @@ QByteArray profileAppEntryText(const QString& bundlePath, const QString& name);
 // Writes (or rewrites, when it changed) the entry and the 512 px icon of the
 // bundle's icon set. A bundle without a readable Info.plist gets nothing.
 bool installProfileAppEntry(const QString& bundlePath, Error* error = nullptr);
+// The same for a bundle that was reused as it stands: only a missing entry or
+// icon is written, so reusing a profile app costs no icon decoding.
+void ensureProfileAppEntry(const QString& bundlePath);
 // Removes the entry and icon of every profile app whose bundle is gone.
 void removeOrphanProfileAppEntries();
 
