@@ -28,6 +28,7 @@ public:
     static QString identityKeyForAppLabel(const QString& label, const QString& profile);
     // Removes every clone whose identity key is not kept, sparing running ones
     // and bundles without a readable key (not made by us). Runs on the clone queue.
+    // runningPaths are bundle paths with every symbolic link resolved.
     static void removeOrphanClonesKeepingKeys(const QSet<QString>& keep, const QSet<QString>& runningPaths);
     // The bundle-identifier suffix of a profile: lower-cased, then every UTF-16
     // code unit outside a-z and 0-9 replaced by "-".
