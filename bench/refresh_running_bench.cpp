@@ -1,12 +1,15 @@
 // refreshRunning() runs on every application launch and exit on the machine.
-// Measured with 50 profiles against a list of 1000 running applications (an
-// injected list: the cost of reading /proc is the platform's rescan, measured
-// on its own below).
+// Measured with 50 to 2000 profiles against a list of 1000 running
+// applications (an injected list: the cost of reading /proc is the platform's
+// rescan, measured on its own below); the time per profile must stay flat.
+// The model's start-up with 2000 Gecko profiles is timed too: the window and
+// the link channel wait for it.
 #include "clones/QLRCloneBuilder.h"
 #include "model/AppState.h"
 #include "platform/FolderGrants.h"
 #include "platform/ProcessList.h"
 #include "platform/PropertyList.h"
+#include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 
@@ -14,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 
 #include <csignal>
@@ -23,7 +27,6 @@
 
 namespace {
 
-constexpr int kProfiles = 50;
 constexpr int kApplications = 1000;
 constexpr int kOpenProfiles = 5;   // Gecko profiles whose lock is held
 constexpr int kRunningClones = 10; // profile apps among the running applications
@@ -51,25 +54,32 @@ struct World {
     QTemporaryDir root;
     pid_t lockHolder = -1;
     std::unique_ptr<AppState> state;
+    int profiles = 0;
 
-    explicit World(const char* familyID)
+    // The source application has no Info.plist, so that the profile-app
+    // builds the start queues (the clone builder's own benchmark) end at once
+    // and do not blur the model's share.
+    explicit World(const char* familyID, int profileCount)
+        : profiles(profileCount)
     {
         const QString home = root.path() + QStringLiteral("/home");
         qputenv("HOME", QFile::encodeName(home));
         qputenv("CORVELLE_APPLICATIONS_DIR", QFile::encodeName(root.path() + QStringLiteral("/Applications")));
         qunsetenv("QLR_CLONES_DIR");
         const AppFamily& family = *AppFamilies::byId(QString::fromLatin1(familyID));
-        makeBundle(root.path() + QStringLiteral("/Applications/") + family.prefixes.first() + QStringLiteral(".app"));
+        const QString source = root.path() + QStringLiteral("/Applications/") + family.prefixes.first() + QStringLiteral(".app");
+        makeBundle(source);
+        QFile::remove(source + QStringLiteral("/Contents/Info.plist"));
         platform::UserDefaults::standard().setValue(QStringLiteral("lastFamily"), family.id);
 
         QStringList names;
-        for (int i = 0; i < kProfiles; ++i)
-            names.append(QStringLiteral("Profil %1").arg(i, 2, 10, QLatin1Char('0')));
+        for (int i = 0; i < profileCount; ++i)
+            names.append(QStringLiteral("Profil %1").arg(i, 4, 10, QLatin1Char('0')));
         QStringList lockFiles;
         if (family.engine == ProfileEngine::gecko) {
             const QString folder = QFileInfo(family.profilesIniPath()).absolutePath();
             QByteArray ini = "[General]\nStartWithLastProfile=1\n\n";
-            for (int i = 0; i < kProfiles; ++i) {
+            for (int i = 0; i < profileCount; ++i) {
                 const QString path = QStringLiteral("Profiles/%1.p%2").arg(i).arg(i);
                 ini += QStringLiteral("[Profile%1]\nName=%2\nIsRelative=1\nPath=%3\n\n").arg(i).arg(names[i], path).toUtf8();
                 QDir().mkpath(folder + QLatin1Char('/') + path);
@@ -92,7 +102,7 @@ struct World {
         for (int pid = 100; list.size() < kApplications; ++pid) {
             const int kind = pid % 20;
             if (kind == 0 && clones < kRunningClones) {
-                const QString clone = QLRCloneBuilder::clonePathForAppLabel(family.label, names[(pid / 20) % kProfiles]);
+                const QString clone = QLRCloneBuilder::clonePathForAppLabel(family.label, names[(pid / 20) % profileCount]);
                 list.append({pid, clone + QStringLiteral("/Contents/MacOS/engine"), clone, 1});
                 ++clones;
             } else if (kind < 3) {
@@ -104,7 +114,16 @@ struct World {
         }
         platform::Workspace::shared().setProcessListSource([list] { return list; });
         platform::Workspace::shared().rescan();
+        // profiles.ini is not read from a cache in the moments after it was
+        // written (file times are too coarse to tell two versions apart);
+        // a browser's profiles.ini is older than that.
+        QThread::msleep(2100);
+    }
+
+    void start()
+    {
         state = std::make_unique<AppState>();
+        state->cloneQueue().waitUntilIdle();
     }
 
     // Another process holds the locks, as browsers do (our own would not show).
@@ -143,33 +162,62 @@ struct World {
     }
 };
 
-void checkWorld(benchmark::State& bench, const AppState& state, int expectedOpen)
+void checkWorld(benchmark::State& bench, const World& world, int expectedOpen)
 {
-    if (state.profiles().size() != kProfiles || state.openProfiles().size() != expectedOpen)
+    if (world.state->profiles().size() != world.profiles || world.state->openProfiles().size() != expectedOpen)
         bench.SkipWithError("the benchmark world is not what it should be");
 }
 
+// Argument: the number of profiles. Reported per refresh and per profile.
 void BM_RefreshRunning_Gecko(benchmark::State& bench)
 {
-    World world("firefox");
+    World world("firefox", int(bench.range(0)));
+    world.start();
     world.state->refreshRunning();
-    checkWorld(bench, *world.state, kOpenProfiles);
+    checkWorld(bench, world, kOpenProfiles);
     for (auto _ : bench)
         world.state->refreshRunning();
-    bench.counters["profiles"] = kProfiles;
+    bench.counters["profiles"] = double(world.profiles);
+    bench.counters["per_profile_us"] = benchmark::Counter(double(world.profiles) * 1e-6,
+                                                          benchmark::Counter::kIsIterationInvariantRate
+                                                              | benchmark::Counter::kInvert);
     bench.counters["applications"] = kApplications;
 }
-BENCHMARK(BM_RefreshRunning_Gecko)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RefreshRunning_Gecko)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(2000)
+    ->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_RefreshRunning_UserDataDir(benchmark::State& bench)
 {
-    World world("brave");
+    World world("brave", int(bench.range(0)));
+    world.start();
     world.state->refreshRunning();
-    checkWorld(bench, *world.state, kRunningClones);
+    checkWorld(bench, world, kRunningClones);
     for (auto _ : bench)
         world.state->refreshRunning();
+    bench.counters["profiles"] = double(world.profiles);
 }
-BENCHMARK(BM_RefreshRunning_UserDataDir)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RefreshRunning_UserDataDir)->Arg(50)->Arg(400)
+    ->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The model's start-up with 2000 Gecko profiles, to the point where the
+// window could be shown (the clone queue's work is not included: it runs
+// beside the main thread).
+void BM_Startup_Gecko(benchmark::State& bench)
+{
+    World world("firefox", int(bench.range(0)));
+    for (auto _ : bench) {
+        world.state.reset();
+        world.state = std::make_unique<AppState>();
+        bench.PauseTiming();
+        world.state->cloneQueue().waitUntilIdle();
+        QCoreApplication::processEvents(); // the queue's results, as the event loop would take them
+        bench.ResumeTiming();
+    }
+    checkWorld(bench, world, kOpenProfiles);
+    bench.counters["profiles"] = double(world.profiles);
+}
+BENCHMARK(BM_Startup_Gecko)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The platform's own rescan of /proc, on this machine's processes.
 void BM_ProcessRescan(benchmark::State& bench)

@@ -5,6 +5,7 @@
 #include "model/ProfilesAccess.h"
 #include "model/QLR.h"
 #include "model/QLRProfileColors.h"
+#include "model/RunningClones.h"
 #include "platform/DirectoryEnumerator.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
@@ -402,10 +403,7 @@ void AppState::cleanupOrphans()
         for (const QString& name : m_profiles)
             keep.insert(QLRCloneBuilder::identityKeyForAppLabel(m_selectedFamily.label, name));
 
-    QSet<QString> runningPaths;
-    for (const platform::RunningApplication& app : platform::Workspace::shared().runningApplications())
-        if (!app.bundlePath.isEmpty())
-            runningPaths.insert(app.bundlePath);
+    const QSet<QString> runningPaths = RunningClones::now().resolvedBundlePaths();
 
     m_cloneQueue->async([keep, runningPaths] {
         QLRCloneBuilder::removeStaleBuildLeftovers();

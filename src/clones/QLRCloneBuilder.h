@@ -28,6 +28,7 @@ public:
     static QString identityKeyForAppLabel(const QString& label, const QString& profile);
     // Removes every clone whose identity key is not kept, sparing running ones
     // and bundles without a readable key (not made by us). Runs on the clone queue.
+    // runningPaths are bundle paths with every symbolic link resolved.
     static void removeOrphanClonesKeepingKeys(const QSet<QString>& keep, const QSet<QString>& runningPaths);
     // Removes what builds of processes that died half-way left behind: their
     // staging folders in the clones folder and their temporary iconsets.

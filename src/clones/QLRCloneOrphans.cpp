@@ -3,6 +3,7 @@
 #include "platform/DirectoryEnumerator.h"
 #include "platform/FileOperations.h"
 #include "platform/PropertyList.h"
+#include "platform/ResolvedPath.h"
 
 #include <QFileInfo>
 
@@ -16,7 +17,7 @@ void QLRCloneBuilder::removeOrphanClonesKeepingKeys(const QSet<QString>& keep, c
         if (!entry.endsWith(QLatin1String(".app")))
             continue;
         const QString path = folder + QLatin1Char('/') + entry;
-        if (runningPaths.contains(path))
+        if (runningPaths.contains(platform::resolvedPath(path))) // running paths come resolved
             continue;
         const auto info = platform::readPropertyListFile(path + QStringLiteral("/Contents/Info.plist"));
         if (!info || info->typeId() != QMetaType::QVariantMap)

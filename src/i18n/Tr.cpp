@@ -190,6 +190,21 @@ const LString helpAccessTitle{u"Autoriser l'accès aux profils"_s, u"Allow acces
                               u"Permitir el acceso a los perfiles"_s, u"Zugriff auf Profile erlauben"_s};
 const LString helpTroubleTitle{u"Dépannage"_s, u"Troubleshooting"_s, u"Solución de problemas"_s, u"Fehlerbehebung"_s};
 const LString tabImages{u"Images"_s, u"Images"_s, u"Imágenes"_s, u"Bilder"_s};
+const LString invalidProfileName{
+    u"Ce nom ne peut pas servir de nom de profil : il ne doit contenir ni « / » ni caractère nul."_s,
+    u"This name cannot be used for a profile: it must not contain “/” or a null character."_s,
+    u"Este nombre no puede usarse para un perfil: no debe contener «/» ni un carácter nulo."_s,
+    u"Dieser Name kann nicht für ein Profil verwendet werden: Er darf weder „/“ noch ein Nullzeichen enthalten."_s};
+const LString hiddenProfileName{u"Un nom de profil ne peut pas commencer par un point : le profil serait masqué."_s,
+                                u"A profile name cannot start with a dot: the profile would be hidden."_s,
+                                u"Un nombre de perfil no puede empezar por un punto: el perfil quedaría oculto."_s,
+                                u"Ein Profilname darf nicht mit einem Punkt beginnen: Das Profil wäre verborgen."_s};
+// %1 is the folder that was kept.
+const LString profileFolderKept{
+    u"Le profil a été retiré de la liste. Son dossier a été gardé, car il contient aussi d’autres profils ou la liste des profils : %1"_s,
+    u"The profile was removed from the list. Its folder was kept, as it also holds other profiles or the list of profiles: %1"_s,
+    u"El perfil se quitó de la lista. Su carpeta se ha conservado, ya que también contiene otros perfiles o la lista de perfiles: %1"_s,
+    u"Das Profil wurde aus der Liste entfernt. Sein Ordner wurde behalten, da er auch andere Profile oder die Profilliste enthält: %1"_s};
 
 const QList<std::pair<const char*, const LString*>>& all()
 {
@@ -297,6 +312,9 @@ const QList<std::pair<const char*, const LString*>>& all()
         {"helpTroubleTitle", &helpTroubleTitle},
         {"helpTroubleBody", &helpTroubleBody},
         {"tabImages", &tabImages},
+        {"invalidProfileName", &invalidProfileName},
+        {"hiddenProfileName", &hiddenProfileName},
+        {"profileFolderKept", &profileFolderKept},
     };
     return table;
 }

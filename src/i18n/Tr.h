@@ -114,6 +114,9 @@ extern const LString helpAccessBody;
 extern const LString helpTroubleTitle;
 extern const LString helpTroubleBody;
 extern const LString tabImages;
+extern const LString invalidProfileName;
+extern const LString hiddenProfileName;
+extern const LString profileFolderKept;
 
 // Every key with its text, in declaration order (for tests and tools).
 const QList<std::pair<const char*, const LString*>>& all();

@@ -1,11 +1,13 @@
 #include "model/AppState.h"
 #include "clones/QLRCloneBuilder.h"
 #include "model/ProfileSorting.h"
+#include "model/ProfilesIniCache.h"
 #include "model/ProfilesAccess.h"
 #include "model/QLR.h"
 #include "model/QLRProfilesINI.h"
 #include "platform/DirectoryEnumerator.h"
 #include "platform/Paths.h"
+#include "platform/ResolvedPath.h"
 #include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 
@@ -130,7 +132,10 @@ void AppState::installObservers()
     });
     connect(&workspace, &platform::Workspace::didTerminateApplication, this,
             [weak](const platform::RunningApplication& app) {
-                if (weak && app.bundlePath.startsWith(QLRCloneBuilder::clonesDirectory() + QLatin1Char('/')))
+                // The quitting process's path is resolved, the clones folder maybe not.
+                if (weak && !app.bundlePath.isEmpty()
+                    && platform::resolvedPath(app.bundlePath)
+                           .startsWith(platform::resolvedPath(QLRCloneBuilder::clonesDirectory()) + QLatin1Char('/')))
                     weak->refreshClonesIfSourceUpdated();
             });
 }
@@ -167,11 +172,20 @@ AppState::LectureProfils AppState::lireProfils(const AppFamily& family) const
         }
     } else {
         const auto grant = ProfilesAccess::ouvrir(family.id);
-        lecture.noms = QLRProfilesINI::profileNamesAtPath(family.profilesIniPath(), &lecture.statut, nullptr);
+        const QLRProfilesINI::Contents contents = profilesIniOf(family);
+        lecture.noms = contents.names;
+        lecture.statut = contents.status;
         ProfilesAccess::relacher(grant);
     }
     lecture.noms = sortedNames(lecture.noms);
     return lecture;
+}
+
+QLRProfilesINI::Contents AppState::profilesIniOf(const AppFamily& family) const
+{
+    if (!m_profilesIni)
+        m_profilesIni = std::make_unique<ProfilesIniCache>();
+    return m_profilesIni->contentsAtPath(family.profilesIniPath());
 }
 
 QStringList AppState::appsInstallees(const AppFamily& family) const

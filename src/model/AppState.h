@@ -1,6 +1,7 @@
 #pragma once
 #include "i18n/Language.h"
 #include "model/AppFamily.h"
+#include "model/QLRProfilesINI.h"
 #include "platform/Workspace.h"
 
 #include <QColor>
@@ -22,6 +23,8 @@
 namespace platform {
 class SerialQueue;
 }
+class ProfilesIniCache;
+class RunningClones;
 
 // The one model object: families, selection, profile list, running sets,
 // profile-app preparation and the link-choice state. Lives on the main thread;
@@ -123,6 +126,8 @@ public:
     std::optional<platform::RunningApplication> runningClone(const QString& profile) const;
     std::optional<platform::RunningApplication> runningClone(const AppFamily& family, const QString& profile) const;
     QMap<QString, int> profilsOuverts(const AppFamily& family, const QStringList& names) const;
+    QMap<QString, int> profilsOuverts(const AppFamily& family, const QStringList& names,
+                                      const RunningClones& running) const;
     std::optional<platform::RunningApplication> instanceOuverte(const QString& profile) const;
     QList<FamilleDeMenu> profilsDeToutesLesFamilles() const;
 
@@ -207,6 +212,8 @@ private:
     void setUrlPickerProfiles(const QStringList& profiles);
     void setFamilies(const QList<AppFamily>& families);
     void setSelectedFamilyField(const AppFamily& family);
+    // The profiles.ini of a family, read again only when the file changed.
+    QLRProfilesINI::Contents profilesIniOf(const AppFamily& family) const;
 
     QList<AppFamily> m_families;
     AppFamily m_selectedFamily;
@@ -232,4 +239,5 @@ private:
     QHash<QString, platform::RunningApplication> m_officialApps;
     QHash<QString, QString> m_lastSourceVersions;
     bool m_alerteAccesEnCours = false;
+    mutable std::unique_ptr<ProfilesIniCache> m_profilesIni;
 };

@@ -30,7 +30,11 @@ std::optional<QString> AppState::profileDirectory(const QString& profile, const 
         const QString folder = target.userDataDir(profile);
         return folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
     }
-    return QLRProfilesINI::profileDirectoryForName(profile, target.profilesIniPath());
+    // Asked for every profile when the profile apps are prepared: the file is
+    // read once, not once per profile.
+    const QHash<QString, QString> folders = profilesIniOf(target).directories;
+    const auto found = folders.constFind(profile);
+    return found == folders.cend() ? std::nullopt : std::optional<QString>(*found);
 }
 
 std::optional<QString> AppState::ownedProfileDir(const QString& profile, const std::optional<AppFamily>& family) const
@@ -58,7 +62,7 @@ QString AppState::launchArgs(const QString& profile, const std::optional<AppFami
         return QStringLiteral("--user-data-dir=") + quoted(target.userDataDir(profile));
     auto folder = ownedProfileDir(profile, target);
     if (!folder)
-        folder = QLRProfilesINI::profileDirectoryForName(profile, target.profilesIniPath());
+        folder = profileDirectory(profile, target);
     if (folder)
         return QStringLiteral("-no-remote --profile ") + quoted(*folder);
     return QStringLiteral("-no-remote -P ") + quoted(profile);

@@ -1,5 +1,6 @@
 #include "clones/PngSquare.h"
 #include "clones/QLRCloneBuilder.h"
+#include "i18n/Tr.h"
 #include "model/AppState.h"
 #include "model/QLRProfileColors.h"
 #include "model/QLRProfilesINI.h"
@@ -9,6 +10,7 @@
 #include "platform/FileOperations.h"
 
 #include "platform/Paths.h"
+#include "platform/ResolvedPath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,26 +21,52 @@ namespace {
 // Some names make it start a full browser instead, which would never return.
 int g_profileCreationTimeoutMs = 30000;
 
-// A profile folder may be written by hand in profiles.ini ("Path=.." or "/").
-// Never send to the Trash a folder that holds the profiles file itself, or the
-// home folder, or one of their ancestors: that would take every profile with it.
-bool isSafeToTrash(const QString& folder, const AppFamily& family)
+// A profile folder may be written by hand in profiles.ini ("Path=Profiles",
+// "Path=.." or "/"). Never send to the Trash a folder that holds another
+// registered profile's folder, the profiles file itself or the home folder:
+// that would take them with it. Paths are compared resolved, so a link on
+// either side changes nothing.
+bool isSafeToTrash(const QString& folder, const QStringList& precious)
 {
-    const QString target = platform::standardizePath(folder);
+    const QString target = platform::resolvedPath(folder);
     if (target.isEmpty())
         return false;
     const QString withSlash = target.endsWith(QLatin1Char('/')) ? target : target + QLatin1Char('/');
-    for (const QString& precious : {QFileInfo(family.profilesIniPath()).absolutePath(), platform::homeDirectory()}) {
-        const QString kept = platform::standardizePath(precious) + QLatin1Char('/');
-        if (kept.startsWith(withSlash))
+    for (const QString& kept : precious) {
+        const QString resolved = platform::resolvedPath(kept);
+        if (resolved == target || resolved.startsWith(withSlash))
             return false;
     }
     return true;
 }
 
-QString invalidNameMessage(const QString& name)
+// What deleting one profile must leave in place: the other profiles' folders,
+// the profiles file and the home folder.
+QStringList foldersToKeep(const AppFamily& family, const QString& profile)
 {
-    return QStringLiteral("Nom de profil invalide : « %1 ».").arg(name);
+    QStringList precious{family.profilesIniPath(), platform::homeDirectory()};
+    if (family.engine == ProfileEngine::gecko) {
+        const QLRProfilesINI::Contents contents = QLRProfilesINI::contentsAtPath(family.profilesIniPath());
+        for (auto it = contents.directories.cbegin(); it != contents.directories.cend(); ++it)
+            if (it.key() != profile)
+                precious.append(it.value());
+    }
+    return precious;
+}
+
+// A name the profile list could not show, or that the file system or the
+// browser's command line would read as another name; nothing when it is fine.
+std::optional<QString> refusedName(const QString& name, const AppFamily& family, Language language)
+{
+    if (name.contains(QChar(0)))
+        return Tr::invalidProfileName.text(language); // a command line would cut it there
+    if (family.engine != ProfileEngine::userDataDir)
+        return std::nullopt;
+    if (name.startsWith(QLatin1Char('.')))
+        return Tr::hiddenProfileName.text(language); // the listing skips hidden folders
+    if (!AppFamily::isSafeFolderName(name))
+        return Tr::invalidProfileName.text(language);
+    return std::nullopt;
 }
 
 struct Appearance {
@@ -98,12 +126,11 @@ std::optional<QString> AppState::createProfile(const QString& typed)
         return std::nullopt;
     if (m_profiles.contains(name))
         return QStringLiteral("exists");
+    if (const auto refused = refusedName(name, m_selectedFamily, langueCourante()))
+        return refused;
 
     if (m_selectedFamily.engine == ProfileEngine::userDataDir) {
-        const QString folder = m_selectedFamily.userDataDir(name);
-        if (folder.isEmpty())
-            return invalidNameMessage(name);
-        if (!QDir().mkpath(folder))
+        if (!QDir().mkpath(m_selectedFamily.userDataDir(name)))
             return QStringLiteral("failed");
     } else {
         if (!m_selectedVersion)
@@ -131,12 +158,12 @@ std::optional<QString> AppState::renameProfile(const QString& profile, const QSt
         return std::nullopt;
 
     if (m_selectedFamily.engine == ProfileEngine::userDataDir) {
+        if (const auto refused = refusedName(newName, m_selectedFamily, langueCourante()))
+            return refused;
         const QString from = m_selectedFamily.userDataDir(profile);
         const QString to = m_selectedFamily.userDataDir(newName);
         if (from.isEmpty())
-            return invalidNameMessage(profile);
-        if (to.isEmpty())
-            return invalidNameMessage(newName);
+            return Tr::invalidProfileName.text(langueCourante());
         if (platform::fileExists(from)) {
             Error error;
             if (!platform::moveItem(from, to, &error))
@@ -164,8 +191,9 @@ std::optional<QString> AppState::renameProfile(const QString& profile, const QSt
 std::optional<QString> AppState::deleteProfile(const QString& profile)
 {
     if (m_selectedFamily.engine == ProfileEngine::userDataDir && m_selectedFamily.userDataDir(profile).isEmpty())
-        return invalidNameMessage(profile);
+        return Tr::invalidProfileName.text(langueCourante());
     const auto folder = profileDirectory(profile);
+    const QStringList precious = foldersToKeep(m_selectedFamily, profile);
 
     if (m_selectedFamily.engine == ProfileEngine::gecko) {
         Error error;
@@ -174,10 +202,15 @@ std::optional<QString> AppState::deleteProfile(const QString& profile)
     }
     clearAppearance(m_selectedFamily.storageKey(profile));
     platform::removeItem(QLRCloneBuilder::clonePathForAppLabel(m_selectedFamily.label, profile));
-    if (folder && platform::fileExists(*folder) && isSafeToTrash(*folder, m_selectedFamily))
-        platform::Workspace::shared().moveToTrash(*folder);
+    std::optional<QString> kept;
+    if (folder && platform::fileExists(*folder)) {
+        if (isSafeToTrash(*folder, precious))
+            platform::Workspace::shared().moveToTrash(*folder);
+        else
+            kept = Tr::profileFolderKept.text(langueCourante()).arg(*folder);
+    }
 
     setSelectedProfile(std::nullopt);
     reload();
-    return std::nullopt;
+    return kept;
 }

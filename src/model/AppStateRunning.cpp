@@ -6,22 +6,19 @@
 #include "model/QLR.h"
 #include "model/QLRProfileColors.h"
 #include "model/QLRProfilesINI.h"
+#include "model/RunningClones.h"
 
+// Runs at every process start and exit on the machine: one look at the
+// running applications and one reading of profiles.ini, whatever the number of profiles.
 void AppState::refreshRunning()
 {
-    const QList<platform::RunningApplication> running = platform::Workspace::shared().runningApplications();
+    const RunningClones running = RunningClones::now();
     QSet<QString> runningNow;
-    for (const QString& name : m_profiles) {
-        const QString clonePath = QLRCloneBuilder::clonePathForAppLabel(m_selectedFamily.label, name);
-        for (const platform::RunningApplication& application : running) {
-            if (application.bundlePath == clonePath) {
-                runningNow.insert(name);
-                break;
-            }
-        }
-    }
+    for (const QString& name : m_profiles)
+        if (running.find(QLRCloneBuilder::clonePathForAppLabel(m_selectedFamily.label, name)))
+            runningNow.insert(name);
     assign(m_runningProfiles, runningNow, &AppState::runningProfilesChanged);
-    assign(m_openProfiles, profilsOuverts(m_selectedFamily, m_profiles), &AppState::openProfilesChanged);
+    assign(m_openProfiles, profilsOuverts(m_selectedFamily, m_profiles, running), &AppState::openProfilesChanged);
 
     for (auto entry = m_officialApps.begin(); entry != m_officialApps.end();) {
         if (entry->isTerminated())
@@ -43,22 +40,24 @@ std::optional<platform::RunningApplication> AppState::runningClone(const QString
 
 std::optional<platform::RunningApplication> AppState::runningClone(const AppFamily& family, const QString& profile) const
 {
-    // The path must match exactly: a copy of the profile app elsewhere is not it.
-    const QString clonePath = QLRCloneBuilder::clonePathForAppLabel(family.label, profile);
-    for (const platform::RunningApplication& application : platform::Workspace::shared().runningApplications())
-        if (application.bundlePath == clonePath)
-            return application;
-    return std::nullopt;
+    // The path must match (resolved): a copy of the profile app elsewhere is not it.
+    return RunningClones::now().find(QLRCloneBuilder::clonePathForAppLabel(family.label, profile));
 }
 
 QMap<QString, int> AppState::profilsOuverts(const AppFamily& family, const QStringList& names) const
+{
+    return profilsOuverts(family, names, RunningClones::now());
+}
+
+QMap<QString, int> AppState::profilsOuverts(const AppFamily& family, const QStringList& names,
+                                            const RunningClones& running) const
 {
     QMap<QString, int> open;
     if (family.engine == ProfileEngine::userDataDir) {
         // Only our own profile apps and shortcuts: nothing else tells which
         // data folder another process uses.
         for (const QString& name : names) {
-            if (const auto clone = runningClone(family, name)) {
+            if (const auto clone = running.find(QLRCloneBuilder::clonePathForAppLabel(family.label, name))) {
                 open.insert(name, clone->pid);
                 continue;
             }
@@ -69,10 +68,10 @@ QMap<QString, int> AppState::profilsOuverts(const AppFamily& family, const QStri
         return open;
     }
     const auto grant = ProfilesAccess::ouvrir(family.id);
-    const QString iniPath = family.profilesIniPath();
+    const QHash<QString, QString> folders = profilesIniOf(family).directories;
     for (const QString& name : names) {
-        const auto folder = QLRProfilesINI::profileDirectoryForName(name, iniPath);
-        if (!folder)
+        const auto folder = folders.constFind(name);
+        if (folder == folders.cend())
             continue;
         const int holder = QLR::lockHolderForProfileDirectory(*folder);
         if (holder > 0)
@@ -103,11 +102,12 @@ std::optional<platform::RunningApplication> AppState::instanceOuverte(const QStr
 QList<AppState::FamilleDeMenu> AppState::profilsDeToutesLesFamilles() const
 {
     QList<FamilleDeMenu> result;
+    const RunningClones running = RunningClones::now();
     for (const AppFamily& family : m_families) {
         const QStringList names = lireProfils(family).noms;
         if (names.isEmpty())
             continue;
-        const QMap<QString, int> open = profilsOuverts(family, names);
+        const QMap<QString, int> open = profilsOuverts(family, names, running);
         FamilleDeMenu entry{family, {}};
         for (const QString& name : names) {
             const QString key = family.storageKey(name);

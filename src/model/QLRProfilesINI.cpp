@@ -77,6 +77,58 @@ bool write(const QStringList& lines, const QString& path, Error* error)
     return platform::writeFileAtomically(path, lines.join(QLatin1Char('\n')).toUtf8(), error);
 }
 
+QStringList namesInText(const QString& text)
+{
+    QStringList names;
+    bool inProfile = false;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        const QStringView t = trimmedSpacesAndTabs(line);
+        if (opensSection(t))
+            inProfile = QLRProfilesINI::isProfileSectionHeader(t.toString());
+        else if (inProfile)
+            if (const auto name = valueFor(t, kName))
+                names.append(name->toString());
+    }
+    return names;
+}
+
+// The folder of every profile name, from the first profile section of that
+// name that has a "Path=" line.
+QHash<QString, QString> directoriesInText(const QString& text, const QString& base)
+{
+    QList<QStringView> lines = QStringView(text).split(QLatin1Char('\n'));
+    // One extra line closes the last section.
+    const QString closing = QStringLiteral("[");
+    lines.append(closing);
+
+    QHash<QString, QString> directories;
+    bool inProfile = false;
+    std::optional<QString> sectionName;
+    std::optional<QString> sectionPath;
+    bool relative = true;
+    for (QStringView line : lines) {
+        const QStringView t = trimmedSpacesAndTabs(line);
+        if (opensSection(t)) {
+            // An empty "Path=" names no folder: joined it would be the browser's own
+            // folder, which callers would launch, lock-check or even move to the Trash.
+            if (inProfile && sectionPath && !sectionPath->isEmpty() && sectionName && !directories.contains(*sectionName))
+                directories.insert(*sectionName, relative ? platform::joinPath(base, *sectionPath) : *sectionPath);
+            inProfile = QLRProfilesINI::isProfileSectionHeader(t.toString());
+            sectionName.reset();
+            sectionPath.reset();
+            relative = true;
+        } else if (inProfile) {
+            if (const auto value = valueFor(t, kName))
+                sectionName = value->toString();
+            else if (const auto value = valueFor(t, kPath))
+                sectionPath = value->toString();
+            else if (const auto value = valueFor(t, kIsRelative))
+                relative = *value == QLatin1String("1");
+        }
+    }
+    return directories;
+}
+
 } // namespace
 
 QStringList QLRProfilesINI::profileNamesAtPath(const QString& path, int* status, Error* failure)
@@ -89,18 +141,22 @@ QStringList QLRProfilesINI::profileNamesAtPath(const QString& path, int* status,
     }
     if (status)
         *status = QLRProfilesReadStatusRead;
+    return namesInText(*text);
+}
 
-    QStringList names;
-    bool inProfile = false;
-    for (QStringView line : QStringView(*text).split(QLatin1Char('\n'))) {
-        const QStringView t = trimmedSpacesAndTabs(line);
-        if (opensSection(t))
-            inProfile = isProfileSectionHeader(t.toString());
-        else if (inProfile)
-            if (const auto name = valueFor(t, kName))
-                names.append(name->toString());
+QLRProfilesINI::Contents QLRProfilesINI::contentsAtPath(const QString& path)
+{
+    Contents contents;
+    const std::optional<QString> text = readUTF8(path, &contents.failure);
+    if (!text) {
+        contents.status = QFileInfo::exists(path) ? QLRProfilesReadStatusUnreadable : QLRProfilesReadStatusNoFile;
+        return contents;
     }
-    return names;
+    contents.status = QLRProfilesReadStatusRead;
+    contents.failure = Error();
+    contents.names = namesInText(*text);
+    contents.directories = directoriesInText(*text, folderOf(path));
+    return contents;
 }
 
 QStringList QLRProfilesINI::profileNamesAtPath(const QString& path)
@@ -127,38 +183,11 @@ std::optional<QString> QLRProfilesINI::profileDirectoryForName(const QString& na
     const std::optional<QString> text = readUTF8(path, nullptr);
     if (!text)
         return std::nullopt;
-    const QString base = folderOf(path);
-
-    QList<QStringView> lines = QStringView(*text).split(QLatin1Char('\n'));
-    // One extra line closes the last section.
-    const QString closing = QStringLiteral("[");
-    lines.append(closing);
-
-    bool inProfile = false;
-    std::optional<QString> sectionName;
-    std::optional<QString> sectionPath;
-    bool relative = true;
-    for (QStringView line : lines) {
-        const QStringView t = trimmedSpacesAndTabs(line);
-        if (opensSection(t)) {
-            // An empty "Path=" names no folder: joined it would be the browser's own
-            // folder, which callers would launch, lock-check or even move to the Trash.
-            if (inProfile && sectionPath && !sectionPath->isEmpty() && sectionName == name)
-                return relative ? platform::joinPath(base, *sectionPath) : *sectionPath;
-            inProfile = isProfileSectionHeader(t.toString());
-            sectionName.reset();
-            sectionPath.reset();
-            relative = true;
-        } else if (inProfile) {
-            if (const auto value = valueFor(t, kName))
-                sectionName = value->toString();
-            else if (const auto value = valueFor(t, kPath))
-                sectionPath = value->toString();
-            else if (const auto value = valueFor(t, kIsRelative))
-                relative = *value == QLatin1String("1");
-        }
-    }
-    return std::nullopt;
+    const QHash<QString, QString> directories = directoriesInText(*text, folderOf(path));
+    const auto found = directories.constFind(name);
+    if (found == directories.cend())
+        return std::nullopt;
+    return *found;
 }
 
 // With several sections of the same name, only the first one is removed (its

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Error.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -16,6 +17,16 @@ enum QLRProfilesReadStatus : int {
 // browser: every line we do not edit is written back byte for byte.
 class QLRProfilesINI {
 public:
+    // Everything a reader needs from one reading of the file.
+    struct Contents {
+        QStringList names;
+        int status = QLRProfilesReadStatusNoFile;
+        Error failure;
+        // The folder of each name, as profileDirectoryForName gives it.
+        QHash<QString, QString> directories;
+    };
+    static Contents contentsAtPath(const QString& path);
+
     static QStringList profileNamesAtPath(const QString& path, int* status, Error* failure);
     static QStringList profileNamesAtPath(const QString& path);
     static bool isProfileSectionHeader(const QString& trimmedLine);

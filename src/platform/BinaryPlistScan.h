@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <optional>
 
 namespace platform {
 
@@ -8,5 +9,17 @@ namespace platform {
 // such a string, so these lists are refused before it sees them. Data that is
 // not a well-formed binary list answers false: the library judges the rest.
 bool binaryPlistHasStringWithNul(const QByteArray& data);
+
+// What a binary property list would become once read: its nesting depth and
+// the number of values, counting an object once for every place that refers
+// to it (the library copies it each time). Both stop counting just past the
+// given bounds. `cyclic` when an object contains itself. Nothing when the list
+// is not a well-formed binary list: the library judges the rest.
+struct BinaryPlistShape {
+    int depth = 0;
+    quint64 values = 0;
+    bool cyclic = false;
+};
+std::optional<BinaryPlistShape> binaryPlistShape(const QByteArray& data, int maxDepth, quint64 maxValues);
 
 } // namespace platform

@@ -1,10 +1,11 @@
 #include "platform/PropertyList.h"
 #include "platform/AtomicFile.h"
 #include "platform/BinaryPlistScan.h"
+#include "platform/PropertyListLimits.h"
+#include "platform/PropertyListXml.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QXmlStreamReader>
 #include <plist/plist.h>
 
 #include <limits>
@@ -159,29 +160,6 @@ plist_t fromVariant(const QVariant& value)
     }
 }
 
-bool isWellFormedXml(const QByteArray& data, QString* error)
-{
-    QXmlStreamReader reader(data);
-    bool sawPlist = false;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement() && !sawPlist) {
-            if (reader.name() != QLatin1String("plist")) {
-                if (error)
-                    *error = QStringLiteral("not a property list");
-                return false;
-            }
-            sawPlist = true;
-        }
-    }
-    if (reader.hasError() || !sawPlist) {
-        if (error)
-            *error = reader.hasError() ? reader.errorString() : QStringLiteral("not a property list");
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<QVariant> parsePropertyList(const QByteArray& data, QString* error, PlistFormat* format)
@@ -191,20 +169,31 @@ std::optional<QVariant> parsePropertyList(const QByteArray& data, QString* error
             *error = QStringLiteral("empty or oversized property list");
         return std::nullopt;
     }
-    plist_t root = nullptr;
-    const bool binary = plist_is_binary(data.constData(), uint32_t(data.size()));
-    if (binary) {
-        if (binaryPlistHasStringWithNul(data)) {
+    if (!plist_is_binary(data.constData(), uint32_t(data.size()))) {
+        auto tree = parseXmlPropertyList(data, error);
+        if (tree && format)
+            *format = PlistFormat::Xml;
+        return tree;
+    }
+    if (binaryPlistHasStringWithNul(data)) {
+        if (error)
+            *error = QStringLiteral("malformed property list: a string holds a NUL character");
+        return std::nullopt;
+    }
+    // The library copies an object for every reference to it and recurses
+    // once per level: judge the size of what it would build first.
+    if (const auto shape = binaryPlistShape(data, kPropertyListMaxDepth, kPropertyListMaxValues)) {
+        const char* problem = shape->cyclic ? "an object contains itself"
+            : shape->depth > kPropertyListMaxDepth ? "nested too deeply"
+            : shape->values > kPropertyListMaxValues ? "too large once expanded" : nullptr;
+        if (problem) {
             if (error)
-                *error = QStringLiteral("malformed property list: a string holds a NUL character");
+                *error = QStringLiteral("property list refused: %1").arg(QLatin1String(problem));
             return std::nullopt;
         }
-        plist_from_bin(data.constData(), uint32_t(data.size()), &root);
-    } else {
-        if (!isWellFormedXml(data, error))
-            return std::nullopt;
-        plist_from_xml(data.constData(), uint32_t(data.size()), &root);
     }
+    plist_t root = nullptr;
+    plist_from_bin(data.constData(), uint32_t(data.size()), &root);
     if (!root) {
         if (error)
             *error = QStringLiteral("malformed property list");
@@ -212,7 +201,7 @@ std::optional<QVariant> parsePropertyList(const QByteArray& data, QString* error
     }
     PlistHolder holder(root);
     if (format)
-        *format = binary ? PlistFormat::Binary : PlistFormat::Xml;
+        *format = PlistFormat::Binary;
     return toVariant(root);
 }
 
@@ -239,6 +228,11 @@ std::optional<QVariant> readPropertyListFile(const QString& path, QString* error
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = file.errorString();
+        return std::nullopt;
+    }
+    if (file.size() > kPropertyListMaxFileSize) {
+        if (error)
+            *error = QStringLiteral("property list refused: file too large");
         return std::nullopt;
     }
     return parsePropertyList(file.readAll(), error, format);

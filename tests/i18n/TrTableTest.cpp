@@ -34,7 +34,8 @@ TEST(TrTable, HoldsEveryKeyOnceInDeclarationOrderWithFourTexts)
     "aboutTagline", "aboutVersion", "developer", "aboutCredits", "aboutDisclaimer", "helpTitle",
     "helpSubtitle", "helpStartTitle", "helpStartBody", "helpColorTitle", "helpColorBody", "helpDockTitle",
     "helpDockBody", "helpUpdatesTitle", "helpUpdatesBody", "helpMenuBarTitle", "helpMenuBarBody",
-    "helpAccessTitle", "helpAccessBody", "helpTroubleTitle", "helpTroubleBody", "tabImages"
+    "helpAccessTitle", "helpAccessBody", "helpTroubleTitle", "helpTroubleBody", "tabImages",
+    "invalidProfileName", "hiddenProfileName", "profileFolderKept"
     };
     QStringList names;
     QSet<const LString*> seen;
@@ -45,7 +46,7 @@ TEST(TrTable, HoldsEveryKeyOnceInDeclarationOrderWithFourTexts)
         for (Language language : kLanguages)
             EXPECT_FALSE(text->text(language).trimmed().isEmpty()) << describe(name, language);
     }
-    EXPECT_EQ(names.size(), 103);
+    EXPECT_EQ(names.size(), 106);
     EXPECT_EQ(names, expected);
 }
 

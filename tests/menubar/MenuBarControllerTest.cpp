@@ -4,6 +4,7 @@
 #include "menubar/LigneMenuVue.h"
 #include "menubar/MenuBarController.h"
 #include "model/AppState.h"
+#include "platform/UserDefaults.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
@@ -228,7 +229,12 @@ TEST(MenuBarController, ProfileWhoseProcessQuitIsLaunchedAgain)
 {
     World world;
     world.sandbox.addBundle(QStringLiteral("Firefox"));
-    world.sandbox.addBundle(QStringLiteral("Brave Browser"));
+    // An engine that writes down how it was started, then exits.
+    world.sandbox.addBundle(QStringLiteral("Brave Browser"), QStringLiteral("engine"), QStringLiteral("1.0"),
+                            QStringLiteral(CORVELLE_BINARY_DIR) + QStringLiteral("/tests/fake_engine"));
+    const QString engineLog = world.sandbox.root() + QStringLiteral("/engine.log");
+    world.sandbox.setEnv("FAKE_ENGINE_LOG", engineLog);
+    world.sandbox.setEnv("FAKE_ENGINE_EXIT", QStringLiteral("1"));
     Sandbox::writeProfilesIni(family("firefox").profilesIniPath(), {"Perso"});
     QDir().mkpath(family("brave").userDataDir(QStringLiteral("Banque")));
     world.start();
@@ -243,10 +249,19 @@ TEST(MenuBarController, ProfileWhoseProcessQuitIsLaunchedAgain)
     ASSERT_TRUE(gone.waitForFinished());
 
     AppState::ProfilDeMenu banque{family("brave"), QStringLiteral("Banque"), pid, {}, {}, std::nullopt, std::nullopt};
+    QSignalSpy launches(&platform::Workspace::shared(), &platform::Workspace::didLaunchApplication);
     testing::internal::CaptureStderr();
     world.controller->ouvrirProfil(banque);
     const std::string log = testing::internal::GetCapturedStderr();
     const std::string expected = QStringLiteral("[Corvelle] activation du profil « Banque » (pid %1) impossible").arg(pid).toStdString();
     EXPECT_NE(log.find(expected), std::string::npos) << log;
     EXPECT_EQ(world.state->selectedFamily().id, QStringLiteral("brave")) << "the family is selected before the launch";
+
+    // And the profile is launched again: its profile app is built and opened,
+    // and starts the engine on the profile's folder.
+    EXPECT_TRUE(world.state->generating().contains(QStringLiteral("Banque")));
+    EXPECT_EQ(platform::UserDefaults::standard().string(QStringLiteral("lastProfile")), QStringLiteral("Banque"));
+    const QString folder = family("brave").userDataDir(QStringLiteral("Banque"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Sandbox::readFile(engineLog).contains(folder.toUtf8()); }, 30000))
+        << "engine log: " << Sandbox::readFile(engineLog).toStdString();
 }

@@ -1,10 +1,13 @@
 #include "model/AppState.h"
 #include "model/QLRProfilesINI.h"
+#include "i18n/Tr.h"
+#include "platform/UserDefaults.h"
 #include "support/BrowserBundles.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +45,10 @@ TEST(GeckoProfileManagement, CreationSucceedsOnlyWhenTheBrowserListedTheProfile)
     EXPECT_EQ(state.profiles(), (QStringList{"default", "Travail"}));
     EXPECT_EQ(state.selectedProfile(), QStringLiteral("Travail"));
     EXPECT_EQ(state.createProfile(QStringLiteral("Travail")), QStringLiteral("exists"));
+
+    // A command line ends a name at its NUL: the browser would create "Nul".
+    EXPECT_EQ(state.createProfile(QString::fromUtf16(u"Nul\0x", 5)), Tr::invalidProfileName.fr);
+    EXPECT_FALSE(Sandbox::readFile(firefox().profilesIniPath()).contains("Nul"));
 
     // A name the browser takes as "name path" leaves it running: the wait is
     // bounded and the process ended.
@@ -84,10 +91,54 @@ TEST(GeckoProfileManagement, RenameEditsTheFileAndDeleteTrashesOnlyTheProfileFol
     Sandbox::writeFile(firefox().profilesIniPath(),
                        Sandbox::readFile(firefox().profilesIniPath()) + "[Profile9]\nName=odd\nIsRelative=1\nPath=..\n");
     state.reload();
-    EXPECT_EQ(state.deleteProfile(QStringLiteral("odd")), std::nullopt);
+    const QString odd = *state.profileDirectory(QStringLiteral("odd"));
+    EXPECT_EQ(state.deleteProfile(QStringLiteral("odd")), Tr::profileFolderKept.fr.arg(odd));
+    EXPECT_EQ(state.profiles(), (QStringList{"Abeille", "c"}));
     EXPECT_TRUE(QFile::exists(firefox().profilesIniPath()));
     EXPECT_TRUE(QDir(folders.at(2)).exists());
     EXPECT_EQ(trashed(sandbox).size(), 1);
+}
+
+TEST(GeckoProfileManagement, DeleteNeverTrashesAFolderHoldingOtherProfilesOrTheHome)
+{
+    Sandbox sandbox;
+    sandbox.setEnv("XDG_DATA_HOME", sandbox.home() + QStringLiteral("/.local/share"));
+    sandbox.addBundle(QStringLiteral("Firefox"));
+    platform::UserDefaults::standard().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    const QString base = QFileInfo(firefox().profilesIniPath()).absolutePath();
+    const QString child = base + QStringLiteral("/Profiles/c.child");
+    Sandbox::writeFile(child + QStringLiteral("/prefs.js"), "precious");
+    const QString link = sandbox.root() + QStringLiteral("/linked");
+    ASSERT_TRUE(QFile::link(base + QStringLiteral("/Profiles"), link));
+    auto section = [](int index, const char* name, const QString& path, bool relative) {
+        return QStringLiteral("[Profile%1]\nName=%2\nIsRelative=%3\nPath=%4\n\n")
+            .arg(index).arg(QLatin1String(name)).arg(relative ? 1 : 0).arg(path).toUtf8();
+    };
+    const std::pair<const char*, QString> keptFolders[] = {
+        {"parent", base + QStringLiteral("/Profiles")}, // holds another profile's folder
+        {"linked", link},                               // the same, through a symbolic link
+        {"browser", base},                              // holds profiles.ini
+        {"home", sandbox.home()},
+        {"above", sandbox.root()},                      // holds the home folder
+    };
+    QByteArray ini = "[General]\nStartWithLastProfile=1\n\n" + section(0, "child", QStringLiteral("Profiles/c.child"), true);
+    int index = 1;
+    for (const auto& [name, folder] : keptFolders)
+        ini += section(index++, name, folder, false);
+    Sandbox::writeFile(firefox().profilesIniPath(), ini);
+    AppState state;
+    ASSERT_EQ(state.profiles().size(), 6);
+
+    for (const auto& [name, folder] : keptFolders) {
+        EXPECT_EQ(state.deleteProfile(QString::fromLatin1(name)), Tr::profileFolderKept.en.arg(folder)) << name;
+        EXPECT_FALSE(state.profiles().contains(QString::fromLatin1(name))) << name << " is no longer registered";
+        EXPECT_TRUE(QDir(folder).exists()) << name;
+    }
+    EXPECT_TRUE(trashed(sandbox).isEmpty());
+    EXPECT_EQ(Sandbox::readFile(child + QStringLiteral("/prefs.js")), "precious");
+
+    EXPECT_EQ(state.deleteProfile(QStringLiteral("child")), std::nullopt);
+    EXPECT_EQ(trashed(sandbox), QStringList{"c.child"});
 }
 
 TEST(GeckoProfileManagement, RealFirefoxCreatesTheProfile)

@@ -1,6 +1,8 @@
 #include "clones/QLRCloneBuilder.h"
 #include "model/AppState.h"
 #include "model/QLRProfileColors.h"
+#include "i18n/Tr.h"
+#include "platform/UserDefaults.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
@@ -55,13 +57,24 @@ TEST(ProfileManagement, CreateInAUserDataFamily)
     EXPECT_EQ(state.createProfile(QStringLiteral("   ")), std::nullopt);
     EXPECT_EQ(state.profiles().size(), 2);
 
-    // Names that would leave the family's folder are refused and touch nothing.
-    for (const char* bad : {"..", ".", "../escape", "a/b"}) {
-        const auto result = state.createProfile(QString::fromLatin1(bad));
-        ASSERT_TRUE(result) << bad;
-        EXPECT_NE(*result, QStringLiteral("exists"));
-    }
-    EXPECT_FALSE(QDir(family("brave").userDataRoot() + QStringLiteral("/../escape")).exists());
+    // Names that would leave the family's folder, or that the list would
+    // never show, are refused in the interface language and touch nothing.
+    platform::UserDefaults::standard().setValue(QStringLiteral("language"), QStringLiteral("de"));
+    const QString root = family("brave").userDataRoot();
+    const auto everything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    const QStringList before = QDir(root + QStringLiteral("/..")).entryList(everything)
+        + QDir(root).entryList(everything);
+    const std::pair<QString, const LString*> refused[] = {
+        {QStringLiteral(".."), &Tr::hiddenProfileName},
+        {QStringLiteral("."), &Tr::hiddenProfileName},
+        {QStringLiteral(".hidden"), &Tr::hiddenProfileName},
+        {QStringLiteral("../escape"), &Tr::hiddenProfileName},
+        {QStringLiteral("a/b"), &Tr::invalidProfileName},
+        {QString::fromUtf16(u"nul\0l", 5), &Tr::invalidProfileName},
+    };
+    for (const auto& [name, text] : refused)
+        EXPECT_EQ(state.createProfile(name), text->de) << name.toStdString();
+    EXPECT_EQ(QDir(root + QStringLiteral("/..")).entryList(everything) + QDir(root).entryList(everything), before);
     EXPECT_EQ(state.profiles().size(), 2);
 }
 

@@ -4,6 +4,7 @@
 #include "model/QLRProfileColors.h"
 #include "platform/FolderGrants.h"
 #include "platform/PropertyList.h"
+#include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "support/Sandbox.h"
@@ -266,4 +267,57 @@ TEST(RunningDetection, TheMenuListsEveryFamilyThatHasProfiles)
     ASSERT_EQ(menu.value(1).profils.size(), 1);
     EXPECT_EQ(menu[1].profils[0].nom, QStringLiteral("Perso"));
     EXPECT_FALSE(menu[1].profils[0].pid) << "nobody started it here";
+}
+
+// The system reports a process's path with every symbolic link resolved; the
+// clones folder may be reached through one (a linked home folder, QLR_CLONES_DIR).
+TEST(RunningDetection, ProfileAppsReachedThroughASymbolicLinkAreStillRecognised)
+{
+    Sandbox sandbox;
+    const QString source = sandbox.addBundle(QStringLiteral("Firefox"));
+    Sandbox::writeProfilesIni(family("firefox").profilesIniPath(), {"Work", "Home"});
+    const QString real = sandbox.root() + QStringLiteral("/real-clones");
+    QDir().mkpath(real);
+    const QString link = sandbox.root() + QStringLiteral("/clones-link");
+    ASSERT_TRUE(QFile::link(real, link));
+    sandbox.setEnv("QLR_CLONES_DIR", link);
+    auto resolved = [&](const char* profile) {
+        return real + QLatin1Char('/')
+            + QFileInfo(QLRCloneBuilder::clonePathForAppLabel(QStringLiteral("Firefox"), QString::fromLatin1(profile))).fileName();
+    };
+    // A running profile app of a profile that no longer exists: an orphan, but running.
+    const QString orphan = resolved("Gone");
+    Sandbox::writeFile(orphan + QStringLiteral("/Contents/Info.plist"),
+                       platform::serializePropertyList(QVariantMap{
+                           {QStringLiteral("QLRProfile"),
+                            QLRCloneBuilder::identityKeyForAppLabel(QStringLiteral("Firefox"), QStringLiteral("Gone"))}}));
+    const QString stillOrphan = resolved("Gone too"); // not running: removed
+    Sandbox::writeFile(stillOrphan + QStringLiteral("/Contents/Info.plist"),
+                       platform::serializePropertyList(QVariantMap{
+                           {QStringLiteral("QLRProfile"),
+                            QLRCloneBuilder::identityKeyForAppLabel(QStringLiteral("Firefox"), QStringLiteral("Gone too"))}}));
+    const QList<platform::RunningApplication> running{
+        {4000001, resolved("Work") + QStringLiteral("/Contents/MacOS/firefox"), resolved("Work"), 1},
+        {4000002, orphan + QStringLiteral("/Contents/MacOS/firefox"), orphan, 1},
+    };
+    struct Restore {
+        ~Restore() { platform::Workspace::shared().setProcessListSource({}); }
+    } restore;
+    platform::Workspace::shared().setProcessListSource([running] { return running; });
+    platform::Workspace::shared().rescan();
+
+    AppState state;
+    state.cloneQueue().waitUntilIdle();
+    EXPECT_EQ(state.runningProfiles(), QSet<QString>{QStringLiteral("Work")});
+    ASSERT_TRUE(state.runningClone(QStringLiteral("Work")));
+    EXPECT_EQ(state.runningClone(QStringLiteral("Work"))->pid, 4000001);
+    EXPECT_TRUE(QFile::exists(orphan + QStringLiteral("/Contents/Info.plist"))) << "a running orphan is spared";
+    EXPECT_FALSE(QFile::exists(stillOrphan));
+
+    // A profile app quitting makes the model look for source updates.
+    platform::writePropertyListFile(source + QStringLiteral("/Contents/Info.plist"),
+                                    QVariantMap{{QStringLiteral("CFBundleExecutable"), QStringLiteral("engine")},
+                                                {QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.0")}});
+    emit platform::Workspace::shared().didTerminateApplication(running.first());
+    EXPECT_EQ(state.lastSourceVersions().value(QStringLiteral("firefox")), QStringLiteral("Firefox 2.0"));
 }

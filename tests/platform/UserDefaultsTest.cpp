@@ -1,5 +1,6 @@
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "support/HostilePlists.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
@@ -38,20 +39,27 @@ TEST(UserDefaults, WritesAPropertyListThatPlistutilReads)
     EXPECT_FALSE(defaults.contains(QStringLiteral("language"))) << "changes on disk are seen by other readers";
 }
 
-TEST(UserDefaults, KeepsAnUnreadableFileAsideInsteadOfOverwritingIt)
+TEST(UserDefaults, KeepsAnUnreadableOrRefusedFileAsideInsteadOfOverwritingIt)
 {
-    Sandbox sandbox;
-    const QString path = sandbox.preferences() + QStringLiteral("/com.example.broken.plist");
-    Sandbox::writeFile(path, "<?xml version=\"1.0\"?><plist><dict><key>a</key><string>unclosed");
-    platform::UserDefaults defaults(QStringLiteral("com.example.broken"));
-    EXPECT_FALSE(defaults.exists());
-    EXPECT_FALSE(defaults.value(QStringLiteral("a")).isValid());
+    const std::pair<const char*, QByteArray> files[] = {
+        {"unclosed", "<?xml version=\"1.0\"?><plist><dict><key>a</key><string>unclosed"},
+        {"nested 60 000 levels", HostilePlists::deepXml(60000)},
+        {"expanding to 2^41 values", HostilePlists::sharedReferenceBomb(40)},
+    };
+    for (const auto& [what, content] : files) {
+        Sandbox sandbox;
+        const QString path = sandbox.preferences() + QStringLiteral("/com.example.broken.plist");
+        Sandbox::writeFile(path, content);
+        platform::UserDefaults defaults(QStringLiteral("com.example.broken"));
+        EXPECT_FALSE(defaults.exists()) << what;
+        EXPECT_FALSE(defaults.value(QStringLiteral("a")).isValid()) << what;
 
-    defaults.setValue(QStringLiteral("b"), QStringLiteral("x"));
-    const QStringList aside = QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("com.example.broken.plist.unreadable-*")});
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_TRUE(Sandbox::readFile(QFileInfo(path).absolutePath() + QLatin1Char('/') + aside.first()).contains("unclosed"));
-    EXPECT_EQ(defaults.string(QStringLiteral("b")), QStringLiteral("x"));
+        defaults.setValue(QStringLiteral("b"), QStringLiteral("x"));
+        const QStringList aside = QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("com.example.broken.plist.unreadable-*")});
+        ASSERT_EQ(aside.size(), 1) << what;
+        EXPECT_EQ(Sandbox::readFile(QFileInfo(path).absolutePath() + QLatin1Char('/') + aside.first()), content) << what;
+        EXPECT_EQ(defaults.string(QStringLiteral("b")), QStringLiteral("x")) << what;
+    }
 }
 
 TEST(PropertyList, RejectsMalformedInputAndNeverWritesControlCharacters)

@@ -1,0 +1,16 @@
+#pragma once
+#include <QtGlobal>
+
+namespace platform {
+
+// Bounds on any property list we read, checked before a tree is built. A list
+// nested deeper, or one that would expand to more values (a binary list may
+// refer to one object many times, so a few hundred bytes can stand for
+// billions of values), is refused like a malformed one. Settings and
+// Info.plist files are a handful of levels deep and a few thousand values.
+constexpr int kPropertyListMaxDepth = 256;
+constexpr quint64 kPropertyListMaxValues = 500000;
+// Files larger than this are not read at all.
+constexpr qint64 kPropertyListMaxFileSize = 64 * 1024 * 1024;
+
+} // namespace platform
