@@ -79,7 +79,7 @@ TEST(PropertyListLimits, AValueThatDoesNotParseIsAMissingValue)
 TEST(PropertyListLimits, SavingSettingsKeepsTheOtherKeysAndWritesNoInventedValue)
 {
     Sandbox sandbox;
-    const QString path = sandbox.home() + QStringLiteral("/Library/Preferences/com.example.lenient.plist");
+    const QString path = sandbox.preferences() + QStringLiteral("/com.example.lenient.plist");
     Sandbox::writeFile(path, "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
                              "<key>count</key><integer>abc</integer>"
                              "<key>when</key><date>2020-02-30T00:00:00Z</date>"
