@@ -216,7 +216,9 @@ void BM_Startup_Gecko(benchmark::State& bench)
     checkWorld(bench, world, kOpenProfiles);
     bench.counters["profiles"] = double(world.profiles);
 }
-BENCHMARK(BM_Startup_Gecko)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)
+// One start per repetition: between two, the clone queue works through the
+// builds the start asked for (untimed, but long with 2000 profiles).
+BENCHMARK(BM_Startup_Gecko)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 // The platform's own rescan of /proc, on this machine's processes.
