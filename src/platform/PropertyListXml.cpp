@@ -277,9 +277,45 @@ private:
 
 } // namespace
 
+namespace {
+
+// The writer puts a carriage return into a value as it is, and an XML reader
+// turns every carriage return into a line feed: a name holding one would come
+// back changed, and a profile app built for it would never be reused. Within
+// the list and outside its markup, a carriage return becomes a character
+// reference, which the reader keeps as it stands.
+QByteArray keepCarriageReturns(const QByteArray& data)
+{
+    if (!data.contains('\r'))
+        return data;
+    // Only within the property list: the prolog and what follows it take no
+    // references.
+    const qsizetype root = data.indexOf("<plist");
+    const qsizetype rootEnd = data.lastIndexOf("</plist>");
+    if (root < 0 || rootEnd < root)
+        return data;
+    QByteArray kept = data.left(root);
+    kept.reserve(data.size() + 64);
+    bool inMarkup = false;
+    for (const char c : QByteArrayView(data).sliced(root, rootEnd - root)) {
+        if (c == '<')
+            inMarkup = true;
+        else if (c == '>')
+            inMarkup = false;
+        if (c == '\r' && !inMarkup)
+            kept.append("&#13;");
+        else
+            kept.append(c);
+    }
+    kept.append(QByteArrayView(data).sliced(rootEnd));
+    return kept;
+}
+
+} // namespace
+
 std::optional<QVariant> parseXmlPropertyList(const QByteArray& data, QString* error)
 {
-    return Reader(data).read(error);
+    return Reader(keepCarriageReturns(data)).read(error);
 }
 
 } // namespace platform

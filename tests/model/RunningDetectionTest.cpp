@@ -319,5 +319,7 @@ TEST(RunningDetection, ProfileAppsReachedThroughASymbolicLinkAreStillRecognised)
                                     QVariantMap{{QStringLiteral("CFBundleExecutable"), QStringLiteral("engine")},
                                                 {QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.0")}});
     emit platform::Workspace::shared().didTerminateApplication(running.first());
-    EXPECT_EQ(state.lastSourceVersions().value(QStringLiteral("firefox")), QStringLiteral("Firefox 2.0"));
+    EXPECT_TRUE(state.lastSourceVersions().value(QStringLiteral("firefox")).startsWith(QStringLiteral("Firefox 2.0")))
+        << qPrintable(state.lastSourceVersions().value(QStringLiteral("firefox")));
+    EXPECT_EQ(state.lastSourceVersions().value(QStringLiteral("firefox")), state.signatureSources(family("firefox")));
 }

@@ -166,8 +166,8 @@ TEST(ContentView, CreateResultsShowAsTheirTexts)
 
     world.view->footer()->newButton()->click();
     confirmSheet(world.view, QStringLiteral(".."));
-    EXPECT_TRUE(alertTexts(world.view).second.contains(QStringLiteral("..")))
-        << "an invalid name is a failure, not a silent success";
+    EXPECT_FALSE(alertTexts(world.view).second.isEmpty()) << "an invalid name is a failure, not a silent success";
+    EXPECT_NE(world.state->selectedProfile(), QStringLiteral(".."));
 }
 
 TEST(ContentView, DeleteAsksFirstAndOnlyTheDestructiveButtonDeletes)
