@@ -1,5 +1,6 @@
 #include "platform/DesktopEntry.h"
 #include "platform/AtomicFile.h"
+#include "platform/DesktopEntryFile.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -8,33 +9,6 @@
 namespace platform {
 
 namespace {
-
-// One argument of an Exec line: quoted when it holds a reserved character,
-// with the quoting escapes, then the string escape of backslashes, then "%"
-// doubled so it is not read as a field code.
-QString execArgument(const QString& argument)
-{
-    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    bool quote = false;
-    for (const QChar c : argument)
-        if (reserved.contains(c))
-            quote = true;
-    QString out;
-    if (quote) {
-        out += QLatin1Char('"');
-        for (const QChar c : argument) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-                out += QLatin1Char('\\');
-            out += c;
-        }
-        out += QLatin1Char('"');
-    } else {
-        out = argument;
-    }
-    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    out.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    return out;
-}
 
 QList<QByteArray> mimeTypes(const QByteArray& entry)
 {
@@ -83,7 +57,7 @@ QByteArray desktopEntryWithExecutable(const QByteArray& entry, const QString& ex
         const QByteArray value = line.mid(5).trimmed();
         const qsizetype space = value.indexOf(' ');
         const QByteArray rest = space < 0 ? QByteArray() : value.mid(space);
-        line = "Exec=" + execArgument(executable).toUtf8() + rest;
+        line = "Exec=" + DesktopEntryFile::escapeExecArgument(executable).toUtf8() + rest;
     }
     return lines.join('\n');
 }
