@@ -24,6 +24,29 @@ std::optional<quint64> readBigEndian(const QByteArray& data, qsizetype offset, i
     return value;
 }
 
+// The element count of the object at `offset` and where its content starts:
+// the low nibble of the marker, or, when that is 0xF, an integer object of
+// 1, 2, 4 or 8 bytes that follows it.
+struct Extent {
+    quint64 count = 0;
+    qsizetype contentStart = 0;
+};
+
+std::optional<Extent> objectExtent(const QByteArray& data, qsizetype offset)
+{
+    Extent extent{quint64(quint8(data[offset]) & 0x0f), offset + 1};
+    if (extent.count != 0x0f)
+        return extent;
+    const qsizetype position = extent.contentStart;
+    if (position >= data.size() || (quint8(data[position]) >> 4) != 0x1)
+        return std::nullopt;
+    const int width = 1 << (quint8(data[position]) & 0x0f);
+    const auto length = readBigEndian(data, position + 1, width);
+    if (!length)
+        return std::nullopt;
+    return Extent{*length, position + 1 + width};
+}
+
 // The string object at `offset`: whether it holds a NUL character. Objects of
 // other kinds, and strings that run past the end, answer false.
 bool stringObjectHasNul(const QByteArray& data, qsizetype offset)
@@ -32,19 +55,11 @@ bool stringObjectHasNul(const QByteArray& data, qsizetype offset)
     const int kind = marker >> 4;
     if (kind != 0x5 && kind != 0x6) // ASCII, UTF-16
         return false;
-    quint64 count = marker & 0x0f;
-    qsizetype position = offset + 1;
-    if (count == 0x0f) {
-        // The length follows as an integer object of 1, 2, 4 or 8 bytes.
-        if (position >= data.size() || (quint8(data[position]) >> 4) != 0x1)
-            return false;
-        const int width = 1 << (quint8(data[position]) & 0x0f);
-        const auto length = readBigEndian(data, position + 1, width);
-        if (!length)
-            return false;
-        count = *length;
-        position += 1 + width;
-    }
+    const auto extent = objectExtent(data, offset);
+    if (!extent)
+        return false;
+    const quint64 count = extent->count;
+    const qsizetype position = extent->contentStart;
     const int unit = kind == 0x6 ? 2 : 1;
     if (count > quint64(data.size() - position) / unit)
         return false;
@@ -105,18 +120,11 @@ bool childrenOf(const QByteArray& data, const Layout& layout, qsizetype offset, 
         return true;
     if (layout.refWidth < 1 || layout.refWidth > 8)
         return false;
-    quint64 count = marker & 0x0f;
-    qsizetype position = offset + 1;
-    if (count == 0x0f) {
-        if (position >= data.size() || (quint8(data[position]) >> 4) != 0x1)
-            return false;
-        const int width = 1 << (quint8(data[position]) & 0x0f);
-        const auto length = readBigEndian(data, position + 1, width);
-        if (!length)
-            return false;
-        count = *length;
-        position += 1 + width;
-    }
+    const auto extent = objectExtent(data, offset);
+    if (!extent)
+        return false;
+    const quint64 count = extent->count;
+    const qsizetype position = extent->contentStart;
     const quint64 references = kind == 0xD ? count * 2 : count;
     if (count > quint64(data.size()) || references > (layout.tableOffset - std::min<quint64>(quint64(position), layout.tableOffset)) / quint64(layout.refWidth))
         return false;
