@@ -42,6 +42,21 @@ void listen(LinkChannel& channel, Received& received)
     channel.setReopenHandler([&] { ++received.reopens; });
 }
 
+// A first instance listening on a socket of its own, with its handlers set.
+class LinkChannelListening : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(first.start({}), LinkChannel::Start::primary);
+        listen(first, received);
+    }
+
+    Sandbox sandbox;
+    const QString path = sandbox.root() + QStringLiteral("/links.sock");
+    LinkChannel first{path};
+    Received received;
+};
+
 } // namespace
 
 TEST(LinkChannel, FramingRejectsWhatItDidNotWrite)
@@ -130,15 +145,8 @@ TEST(LinkChannel, TheLauncherHandsLinksToTheRunningInstance)
     EXPECT_EQ(received.links, (QStringList{"https://example.org/a", "https://example.org/b"}));
 }
 
-TEST(LinkChannel, GarbageOnTheSocketIsDroppedAndTheChannelGoesOn)
+TEST_F(LinkChannelListening, GarbageOnTheSocketIsDroppedAndTheChannelGoesOn)
 {
-    Sandbox sandbox;
-    const QString path = sandbox.root() + QStringLiteral("/links.sock");
-    LinkChannel first(path);
-    ASSERT_EQ(first.start({}), LinkChannel::Start::primary);
-    Received received;
-    listen(first, received);
-
     const bool garbageAcknowledged = fromAnotherProcess([&] {
         QLocalSocket socket;
         socket.connectToServer(path);
@@ -158,15 +166,8 @@ TEST(LinkChannel, GarbageOnTheSocketIsDroppedAndTheChannelGoesOn)
 // The channel answers from a thread of its own: a sender is not left waiting
 // (and then falling back to a second start) while the program is busy, and
 // the link is handled once the main thread is free again.
-TEST(LinkChannel, ABusyProgramStillTakesEachLinkOnce)
+TEST_F(LinkChannelListening, ABusyProgramStillTakesEachLinkOnce)
 {
-    Sandbox sandbox;
-    const QString path = sandbox.root() + QStringLiteral("/links.sock");
-    LinkChannel first(path);
-    ASSERT_EQ(first.start({}), LinkChannel::Start::primary);
-    Received received;
-    listen(first, received);
-
     bool taken = false;
     std::thread sender([&] { taken = LinkChannel::send(path, {"https://busy.example/"}, 1000); });
     QThread::msleep(2000); // the main thread is busy for longer than the sender waits
@@ -180,15 +181,8 @@ TEST(LinkChannel, ABusyProgramStillTakesEachLinkOnce)
 // A message that comes to be read after its sender stopped waiting is
 // refused: the sender reports the link as not taken and may try again, so
 // taking it as well would deliver it twice.
-TEST(LinkChannel, ALinkReadAfterItsSenderGaveUpIsRefused)
+TEST_F(LinkChannelListening, ALinkReadAfterItsSenderGaveUpIsRefused)
 {
-    Sandbox sandbox;
-    const QString path = sandbox.root() + QStringLiteral("/links.sock");
-    LinkChannel first(path);
-    ASSERT_EQ(first.start({}), LinkChannel::Start::primary);
-    Received received;
-    listen(first, received);
-
     struct Case {
         const char* what;
         qint64 takeBy;
