@@ -45,6 +45,15 @@ void CircleIconButton::changeEvent(QEvent* event)
     QAbstractButton::changeEvent(event);
 }
 
+bool CircleIconButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTipChange && accessibleName() == m_nameFromHelp) {
+        m_nameFromHelp = toolTip();
+        setAccessibleName(m_nameFromHelp);
+    }
+    return QAbstractButton::event(event);
+}
+
 void CircleIconButton::refresh()
 {
     const qreal h = isEnabled() ? m_hover->hover() : 0.0;

@@ -7,6 +7,8 @@ class SurfaceEffect;
 
 // A round button carrying a bold white symbol on the colour's gradient; under
 // the pointer its border brightens, its symbol grows and its shadow deepens.
+// Having no text, it is named to assistive technologies by its help text,
+// unless it is given an accessible name of its own.
 class CircleIconButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -25,6 +27,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void refresh();
@@ -33,4 +36,5 @@ private:
     qreal m_size;
     HoverState* m_hover;
     SurfaceEffect* m_effect;
+    QString m_nameFromHelp;
 };

@@ -102,6 +102,19 @@ TEST(CircleIconButton, CloseButtonAndHoverLook)
     EXPECT_DOUBLE_EQ(effect->shadow().radius, 11);
 }
 
+// A button without text is announced by its help text, which follows each
+// language change, until a name of its own is given.
+TEST(CircleIconButton, AccessibleNameFollowsItsHelpText)
+{
+    std::unique_ptr<CircleIconButton> close(CircleIconButton::close());
+    EXPECT_EQ(close->accessibleName(), QStringLiteral("Fermer"));
+    close->setToolTip(QStringLiteral("Close"));
+    EXPECT_EQ(close->accessibleName(), QStringLiteral("Close"));
+    close->setAccessibleName(QStringLiteral("Close the sheet"));
+    close->setToolTip(QStringLiteral("Schließen"));
+    EXPECT_EQ(close->accessibleName(), QStringLiteral("Close the sheet"));
+}
+
 TEST(Modifiers, PremiumHoverOnAnyWidget)
 {
     QLabel label(QStringLiteral("cell"));
