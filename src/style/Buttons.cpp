@@ -2,6 +2,7 @@
 
 #include "style/Cards.h"
 #include "style/HoverState.h"
+#include "style/KeyboardFocus.h"
 #include "style/SurfaceEffect.h"
 #include "style/Symbols.h"
 #include "style/Theme.h"
@@ -23,6 +24,7 @@ StyledButton::StyledButton(const QString& text, const QColor& tint, Metrics metr
 {
     setText(text);
     setCursor(Qt::PointingHandCursor);
+    KeyboardFocus::track(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_effect->setRoundedShape(kCornerRadius);
     m_effect->setReserve(14);
@@ -126,6 +128,10 @@ void StyledButton::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRectF area = rect();
     paintBackground(p, area, effectiveHover());
+    // Blue at the edge and white inside it, so the ring shows on a filled button as on a light one.
+    KeyboardFocus::paintRing(p, *this, Theme::continuousRoundedRect(area.adjusted(1, 1, -1, -1), kCornerRadius - 1));
+    KeyboardFocus::paintRing(p, *this, Theme::continuousRoundedRect(area.adjusted(3, 3, -3, -3), kCornerRadius - 3),
+                             Theme::white(0.9));
     if (m_content)
         return;
 

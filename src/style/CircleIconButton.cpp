@@ -1,12 +1,14 @@
 #include "style/CircleIconButton.h"
 
 #include "style/HoverState.h"
+#include "style/KeyboardFocus.h"
 #include "style/SurfaceEffect.h"
 #include "style/Symbols.h"
 #include "style/Theme.h"
 
 #include <QEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 CircleIconButton::CircleIconButton(const QString& symbol, const QColor& color, qreal size, const QString& help,
                                    QWidget* parent)
@@ -16,6 +18,7 @@ CircleIconButton::CircleIconButton(const QString& symbol, const QColor& color, q
     setFixedSize(qRound(size), qRound(size));
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
+    KeyboardFocus::track(this);
     if (!help.isEmpty())
         setToolTip(help);
     m_effect->setCircleShape();
@@ -79,4 +82,7 @@ void CircleIconButton::paintEvent(QPaintEvent*)
     p.setPen(QPen(Theme::white(Theme::lerp(0.25, 0.7, h)), width));
     p.drawEllipse(circle.adjusted(width / 2, width / 2, -width / 2, -width / 2));
     Symbols::paint(p, m_symbol, circle.center(), 0.46 * m_size * Theme::lerp(1.0, 1.22, h), Qt::white);
+    QPainterPath ring;
+    ring.addEllipse(circle.adjusted(1, 1, -1, -1));
+    KeyboardFocus::paintRing(p, *this, ring);
 }

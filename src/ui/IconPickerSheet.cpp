@@ -12,7 +12,7 @@
 #include "ui/AvatarFactory.h"
 #include "ui/AvatarPhotoLibrary.h"
 #include "ui/EmojiText.h"
-#include "ui/KeyboardFocus.h"
+#include "style/KeyboardFocus.h"
 #include "ui/SheetIconTile.h"
 
 #include <QAbstractButton>
@@ -28,17 +28,6 @@ namespace {
 
 constexpr int kColumns = 6;
 constexpr int kSpacing = 12;
-
-void paintFocusRing(QPainter& painter, const QWidget& cell, const QPainterPath& shape)
-{
-    if (!KeyboardFocus::shows(&cell))
-        return;
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Theme::withAlpha(Theme::blue(), 0.8), 2));
-    painter.drawPath(shape);
-    painter.restore();
-}
 
 // One tab of the bar: symbol and title, white on purple when selected,
 // secondary on white otherwise.
@@ -76,7 +65,7 @@ protected:
         Symbols::paint(painter, m_symbol, QPointF(16 + 6, box.center().y()), 12, ink);
         painter.setPen(ink);
         painter.drawText(box.adjusted(16 + 12 + 6, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
-        paintFocusRing(painter, *this, Theme::continuousRoundedRect(box.adjusted(1, 1, -1, -1), 10));
+        KeyboardFocus::paintRing(painter, *this, Theme::continuousRoundedRect(box.adjusted(1, 1, -1, -1), 10));
     }
 
 private:
@@ -126,7 +115,7 @@ protected:
                          m_current ? Theme::withAlpha(Theme::purple(), 0.18) : QColor(Qt::white));
         Cards::strokeInside(painter, box, 12, 1, m_current ? Theme::withAlpha(Theme::purple(), 0.5) : Theme::black(0.06));
         EmojiText::paint(painter, text(), box.center(), 26);
-        paintFocusRing(painter, *this, Theme::continuousRoundedRect(box.adjusted(1, 1, -1, -1), 11));
+        KeyboardFocus::paintRing(painter, *this, Theme::continuousRoundedRect(box.adjusted(1, 1, -1, -1), 11));
     }
 
 private:
@@ -157,7 +146,7 @@ protected:
         Symbols::paint(painter, m_symbol, circle.center(), 20, Qt::white);
         QPainterPath ring;
         ring.addEllipse(circle.adjusted(1, 1, -1, -1));
-        paintFocusRing(painter, *this, ring);
+        KeyboardFocus::paintRing(painter, *this, ring);
     }
 
 private:
@@ -193,7 +182,7 @@ protected:
         painter.drawEllipse(circle.adjusted(1, 1, -1, -1));
         QPainterPath ring;
         ring.addEllipse(circle.adjusted(2, 2, -2, -2));
-        paintFocusRing(painter, *this, ring);
+        KeyboardFocus::paintRing(painter, *this, ring);
     }
 
 private:

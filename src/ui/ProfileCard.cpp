@@ -8,7 +8,7 @@
 #include "style/SurfaceEffect.h"
 #include "style/Symbols.h"
 #include "style/Theme.h"
-#include "ui/KeyboardFocus.h"
+#include "style/KeyboardFocus.h"
 #include "ui/ProfileAvatar.h"
 
 #include <QApplication>

@@ -115,6 +115,34 @@ TEST(CircleIconButton, AccessibleNameFollowsItsHelpText)
     EXPECT_EQ(close->accessibleName(), QStringLiteral("Close the sheet"));
 }
 
+// A button reached with Tab shows where the focus is; one focused by a click
+// looks as it did before.
+TEST(Buttons, KeyboardFocusDrawsARing)
+{
+    const auto grabWithFocus = [](QWidget& button, Qt::FocusReason reason) {
+        button.clearFocus();
+        button.setFocus(reason);
+        return button.grab().toImage();
+    };
+    QWidget window;
+    auto* primary = new PremiumPrimaryButton(QStringLiteral("Launch"), Theme::blue(), &window);
+    auto* secondary = new PremiumSecondaryButton(QStringLiteral("Cancel"), Theme::blue(), &window);
+    auto* circle = new CircleIconButton(QStringLiteral("plus"), Theme::green(), 34, QStringLiteral("New"), &window);
+    circle->setFocusPolicy(Qt::StrongFocus);
+    secondary->move(0, 60);
+    circle->move(0, 120);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (QWidget* button : {static_cast<QWidget*>(primary), static_cast<QWidget*>(secondary), static_cast<QWidget*>(circle)}) {
+        const QImage byClick = grabWithFocus(*button, Qt::MouseFocusReason);
+        const QImage byTab = grabWithFocus(*button, Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus()) << button->metaObject()->className();
+        EXPECT_NE(byTab, byClick) << button->metaObject()->className();
+        EXPECT_EQ(grabWithFocus(*button, Qt::MouseFocusReason), byClick) << button->metaObject()->className();
+    }
+}
+
 TEST(Modifiers, PremiumHoverOnAnyWidget)
 {
     QLabel label(QStringLiteral("cell"));

@@ -1,8 +1,11 @@
-#include "ui/KeyboardFocus.h"
+#include "style/KeyboardFocus.h"
+#include "style/Theme.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QObject>
+#include <QPainter>
+#include <QPainterPath>
 #include <QWidget>
 
 namespace KeyboardFocus {
@@ -35,5 +38,16 @@ protected:
 void track(QWidget* widget) { widget->installEventFilter(new Tracker(widget)); }
 
 bool shows(const QWidget* widget) { return widget->hasFocus() && widget->property(kProperty).toBool(); }
+
+void paintRing(QPainter& painter, const QWidget& widget, const QPainterPath& shape, const QColor& color)
+{
+    if (!shows(&widget))
+        return;
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(color.isValid() ? color : Theme::withAlpha(Theme::blue(), 0.8), 2));
+    painter.drawPath(shape);
+    painter.restore();
+}
 
 } // namespace KeyboardFocus

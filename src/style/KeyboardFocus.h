@@ -1,5 +1,8 @@
 #pragma once
+#include <QColor>
 
+class QPainter;
+class QPainterPath;
 class QWidget;
 
 // Focus rings that show only when the focus came from the keyboard (Tab,
@@ -12,5 +15,9 @@ void track(QWidget* widget);
 
 // Whether the widget has the focus and got it from the keyboard.
 bool shows(const QWidget* widget);
+
+// Strokes a focus ring along `shape` when the widget shows one: the kit's
+// blue unless told otherwise.
+void paintRing(QPainter& painter, const QWidget& widget, const QPainterPath& shape, const QColor& color = QColor());
 
 } // namespace KeyboardFocus
