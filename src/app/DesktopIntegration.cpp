@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/ProfileAppDesktopEntry.h"
 #include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
 #include "platform/Log.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,9 @@ void preparerLeBureau()
         const QStringList built = platform::InstalledApplications::bringInStep(applications, QString(), &error);
         if (!built.isEmpty())
             platform::log(QStringLiteral("Applications préparées : ") + built.join(QStringLiteral(", ")));
-        new platform::InstalledApplicationsWatcher(applications, QString(), 3000, QCoreApplication::instance());
+        auto* watcher = new platform::InstalledApplicationsWatcher(applications, QString(), 3000, QCoreApplication::instance());
+        QObject::connect(watcher, &platform::InstalledApplicationsWatcher::applicationsChanged, &platform::Workspace::shared(),
+                         &platform::Workspace::installedApplicationsChanged);
     }
     platform::recordPreviousDefaultBrowser();
     new platform::ProfileAppEntriesWatcher(QLRCloneBuilder::clonesDirectory(), QCoreApplication::instance());

@@ -126,10 +126,11 @@ void AppState::installObservers()
         if (weak)
             weak->refreshRunning();
     });
-    connect(&workspace, &platform::Workspace::applicationDidBecomeActive, this, [weak] {
-        if (weak)
-            weak->refreshClonesIfSourceUpdated();
-    });
+    for (const auto signal : {&platform::Workspace::applicationDidBecomeActive, &platform::Workspace::installedApplicationsChanged})
+        connect(&workspace, signal, this, [weak] {
+            if (weak)
+                weak->refreshClonesIfSourceUpdated();
+        });
     connect(&workspace, &platform::Workspace::didTerminateApplication, this,
             [weak](const platform::RunningApplication& app) {
                 // The quitting process's path is resolved, the clones folder maybe not.

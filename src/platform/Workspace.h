@@ -78,6 +78,10 @@ signals:
     // then (a browser locking its profile folder) shows only to a later look.
     void didSettleApplication(const platform::RunningApplication& application);
     void applicationDidBecomeActive();
+    // The installed applications' bundles were brought in step after a
+    // package change: a source may have a new version even while this
+    // program sits in the tray and never becomes active.
+    void installedApplicationsChanged();
 
 protected:
     void connectNotify(const QMetaMethod& signal) override;

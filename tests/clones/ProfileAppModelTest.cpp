@@ -171,6 +171,12 @@ TEST(ProfileAppModel, SourceUpdatesRebuildIdleCloneAndWaitForRunningOnes)
     EXPECT_TRUE(clonetest::eventually([&] {
         return state.lastSourceVersions().value(QStringLiteral("brave")).startsWith(QStringLiteral("Brave Browser 2.0 ("));
     }, 5000));
+
+    // A package upgrade seen while the program stays in the tray does the same.
+    setVersion(world.source, QStringLiteral("3.0"));
+    emit platform::Workspace::shared().installedApplicationsChanged();
+    settle(state);
+    EXPECT_EQ(infoOf(clonePath("Brave", "A")).value(QStringLiteral("QLRSourceVersion")).toString(), QStringLiteral("3.0"));
 }
 
 TEST(ProfileAppModel, LaunchOpensTheProfileAppOrFallsBackToTheShortcut)
