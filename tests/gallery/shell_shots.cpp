@@ -1,5 +1,5 @@
 // corvelle_shell_shots OUTDIR — writes the About window (folded and
-// unfolded) and the Help window in French and English, the commands in the
+// unfolded) and the Help window in each of the four languages, the commands in the
 // window's context menu and the tray menu, and the update dialogs, as PNG
 // files into OUTDIR. Settings go to a throwaway home.
 #include "app/CorvelleCommands.h"
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     QDir().mkpath(out);
     LocaleStore locale;
 
-    for (const char* code : {"fr", "en"}) {
+    for (const char* code : {"fr", "en", "es", "de"}) {
         locale.setLanguageCode(QString::fromLatin1(code));
         const QString suffix = QLatin1Char('-') + QString::fromLatin1(code) + QStringLiteral(".png");
 
