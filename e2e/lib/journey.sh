@@ -22,6 +22,8 @@ fail() {
   log "FAILED: $*"
   shot "failed" 2>/dev/null || true
   cp "$CORVELLE_E2E_LAYOUT" "$OUT/failed-layout.tsv" 2>/dev/null || true
+  xwininfo -root -tree > "$OUT/failed-windows.txt" 2>&1 || true
+  corvelle_alive 2>/dev/null || log "Corvelle is no longer running"
   exit 1
 }
 
