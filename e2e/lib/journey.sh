@@ -90,6 +90,47 @@ journey_begin() {
 }
 
 with_firefox() { make_firefox_bundle "$BUILD" "$CORVELLE_APPLICATIONS_DIR" "$@"; }
+
+# The bundle a label's profile apps are made from, when it is not <label>.app
+# (see source_bundle in profile_apps.sh).
+declare -A SOURCE_BUNDLES=()
+
+# Firefox installed in a system root of the journey's own, standing for "/":
+# usr/lib/firefox-esr holds a link to every entry of the real install folder,
+# and var/lib/dpkg/status says which version of the package is installed.
+# Corvelle makes its own applications folder from it, as on a desktop: it is
+# no longer handed CORVELLE_APPLICATIONS_DIR (the journey's helpers still
+# read the folder through that variable), and finds Debian's Firefox there
+# as "Firefox ESR".
+with_installed_firefox() { # VERSION
+  local folder entry
+  SYSTEM_ROOT=$ROOT/system
+  folder=$SYSTEM_ROOT/usr/lib/firefox-esr
+  mkdir -p "$folder"
+  for entry in /usr/lib/firefox-esr/* /usr/lib/firefox-esr/.[!.]*; do
+    [ -e "$entry" ] && ln -s "$entry" "$folder/"
+  done
+  set_installed_firefox_version "$1"
+  export CORVELLE_SYSTEM_ROOT=$SYSTEM_ROOT
+  export -n CORVELLE_APPLICATIONS_DIR
+  CORVELLE_APPLICATIONS_DIR=$DATA/Applications
+  SOURCE_BUNDLES[Firefox]="Firefox ESR"
+}
+set_installed_firefox_version() { # VERSION
+  mkdir -p "$SYSTEM_ROOT/var/lib/dpkg"
+  printf 'Package: firefox-esr\nStatus: install ok installed\nVersion: %s\n\n' "$1" > "$SYSTEM_ROOT/var/lib/dpkg/status.new"
+  mv -f "$SYSTEM_ROOT/var/lib/dpkg/status.new" "$SYSTEM_ROOT/var/lib/dpkg/status"
+}
+installed_firefox_version() { dpkg-query -W -f '${Version}' firefox-esr; }
+# An upgrade of the installed Firefox to VERSION: the package database names
+# the new version, and the program is unpacked beside the old one and renamed
+# over it, as dpkg does.
+upgrade_installed_firefox() { # VERSION
+  local program=$SYSTEM_ROOT/usr/lib/firefox-esr/firefox-esr
+  set_installed_firefox_version "$1"
+  ln -s /usr/lib/firefox-esr/firefox-esr "$program.dpkg-new"
+  mv -T "$program.dpkg-new" "$program"
+}
 with_chromium() {
   local switches
   mapfile -t switches < <(chromium_trial_switches)
