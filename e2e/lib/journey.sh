@@ -261,13 +261,18 @@ start_tray() {
   TRAY=$!
   wait_for 10 sh -c "xdotool search --name '^panel$' >/dev/null" || fail "no tray on the screen"
 }
-# Clicks Corvelle's icon in the tray: its menu opens.
+# Clicks Corvelle's icon in the tray: its menu opens, and stays open with no
+# row chosen by the click itself (the menu journals every row it triggers).
 open_tray_menu() {
-  local win x y
+  local win x y journal=$DATA/journal-menu.txt triggered
   win=$(xdotool search --onlyvisible --name '^panel$' | head -1)
   eval "$(xdotool getwindowgeometry --shell "$win")"
   x=$((X + WIDTH / 2)); y=$((Y + HEIGHT / 2))
+  triggered=$(grep -c 'déclenchée' "$journal" 2>/dev/null || true)
   xdotool mousemove "$x" "$y" sleep 0.2 click 1
-  await 10 class=QMenu
+  wait_for 10 present class=QMenu || true
   sleep 0.5
+  [ "$(grep -c 'déclenchée' "$journal" 2>/dev/null || true)" = "$triggered" ] \
+    || fail "the click on the tray icon chose a row: $(tail -1 "$journal")"
+  present class=QMenu || fail "no tray menu open after the click on the tray icon"
 }
