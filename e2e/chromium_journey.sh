@@ -18,13 +18,17 @@ plist_set "$SETTINGS" lastFamily chromium
 plist_set "$SETTINGS" language en
 PROFILES_DIR=$DATA/UserData/chromium
 
-# Chromium's main processes started from a bundle (the browser, not its helpers).
+# Chromium's main processes started from a bundle on Perso's data folder: the
+# browser, not its helpers. Helpers carry "--type=…"; Chromium rewrites their
+# titles into one string, so the whole command line is searched, not its
+# first words.
 browsers_from() { # folder
-  local pid exe
+  local pid exe args
   for pid in $(world_pids); do
     exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
     [[ $exe == "$1"/* ]] || continue
-    { tr '\0' '\n' < "/proc/$pid/cmdline"; } 2>/dev/null | grep -q -- '^--type=' || echo "$pid"
+    args=" $(tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null) " || continue
+    [[ $args == *" --user-data-dir=$PROFILES_DIR/Perso "* && $args != *" --type="* ]] && echo "$pid"
   done
   return 0
 }
@@ -34,12 +38,12 @@ profile_folders() { ls -1 "$PROFILES_DIR" 2>/dev/null | tr '\n' ' '; }
 
 start_corvelle
 await_main_window
-dismiss_single_profile_alert
+dismiss_single_profile_alert 5 0
 xdg-settings set default-web-browser corvelle.desktop
 create_profile Perso
 wait_for 20 test -d "$PROFILES_DIR/Perso" || fail "no data folder for Perso"
 await_card Perso
-dismiss_single_profile_alert 2
+dismiss_single_profile_alert 2 0
 select_card Perso
 shot 1-perso-created
 
@@ -62,6 +66,7 @@ one_browser_from "$APP" || fail "the second link started another Chromium"
 wait_for 30 grep -rqa "127.0.0.1:$PORT/second" "$PROFILES_DIR/Perso" || fail "the link went elsewhere than Perso"
 log "two links reached the one running profile app; folders: $folders"
 
+raise_main_window
 click name=profileAppButton text~"^Stop"
 wait_for 30 none_from "$APP" || fail "Stop did not end the profile app"
 
@@ -71,6 +76,7 @@ wait_for 60 one_browser_from "$CORVELLE_APPLICATIONS_DIR/Chromium.app" || fail "
 await 30 name=shortcutButton text~"^Close"
 unminimize_main_window
 shot 3-shortcut-running
+raise_main_window
 click name=shortcutButton text~"^Close"
 wait_for 30 none_from "$CORVELLE_APPLICATIONS_DIR/Chromium.app" || fail "Close shortcut did not end Chromium"
 shot 4-stopped

@@ -52,6 +52,7 @@ for entry in "${LANGUAGES[@]}"; do
   shot "$code-1-window"
 
   open_tray_menu
+  present class=MainWindow || fail "$code: the click on the tray icon took the window away"
   await 10 any="$menu_text"
   shot "$code-2-tray-menu"
   press Escape

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# An update of the installed Firefox: its version changes under Corvelle
-# (here the test's applications folder stands in for the system's install),
-# and at the next activation of Corvelle's window every coloured profile app
-# of Firefox that is not running is rebuilt for the new version; the running
-# one is left as it is, and rebuilt once it quits.
+# An update of the installed Firefox: the package is upgraded under Corvelle
+# (in a system root of the journey's own, standing for "/"), Corvelle brings
+# its own bundle of it in step, and at the next activation of Corvelle's
+# window every coloured profile app of Firefox that is not running is rebuilt
+# for the new version; the running one is left as it is, and rebuilt once it
+# quits.
 #
 #   updates_journey.sh BUILD_DIR OUT_DIR   (under a display and a session bus)
 . "$(dirname "$0")/lib/journey.sh"
@@ -11,7 +12,9 @@ journey_begin updates "$@"
 . "$E2E_DIR/lib/profile_apps.sh"
 . "$E2E_DIR/lib/window.sh"
 
-with_firefox
+OLD=$(installed_firefox_version)
+NEW=$OLD+1
+with_installed_firefox "$OLD"
 {
   printf '[General]\nStartWithLastProfile=1\nVersion=2\n\n'
   i=0
@@ -24,24 +27,20 @@ with_firefox
 plist_set "$SETTINGS" profileColors '{"Perso": "#34C759", "Travail": "#0A84FF", "Famille": "#FF9500"}'
 plist_set "$SETTINGS" lastFamily firefox
 plist_set "$SETTINGS" language en
-OLD=$(firefox_version)
-NEW=$OLD.1
 
 start_corvelle
 await_main_window
+[ "$(source_version Firefox)" = "$OLD" ] || fail "Corvelle made no bundle of the installed Firefox $OLD"
 for name in Perso Travail Famille; do await_profile_app Firefox "$name" 120; done
 open_profile_app Firefox Travail
 raise_main_window
 shot 1-before-update
 
-# The update: the installed Firefox now says it is NEW.
-/usr/bin/python3 - "$CORVELLE_APPLICATIONS_DIR/Firefox.app/Contents/Info.plist" "$NEW" <<'PY'
-import plistlib, sys
-with open(sys.argv[1], 'rb') as f: info = plistlib.load(f)
-info['CFBundleShortVersionString'] = info['CFBundleVersion'] = sys.argv[2]
-with open(sys.argv[1], 'wb') as f: plistlib.dump(info, f)
-PY
+# The update: the package goes from OLD to NEW; Corvelle's bundle of it follows.
+upgrade_installed_firefox "$NEW"
 log "Firefox $OLD → $NEW"
+source_at() { [ "$(source_version Firefox)" = "$1" ]; } # version
+wait_for 60 source_at "$NEW" || fail "Corvelle's bundle of the installed Firefox did not follow the upgrade"
 
 # The next activation: another window had the focus, then Corvelle's gets it back.
 for pid in $(clone_pids Firefox Travail); do

@@ -22,6 +22,8 @@ fail() {
   log "FAILED: $*"
   shot "failed" 2>/dev/null || true
   cp "$CORVELLE_E2E_LAYOUT" "$OUT/failed-layout.tsv" 2>/dev/null || true
+  xwininfo -root -tree > "$OUT/failed-windows.txt" 2>&1 || true
+  corvelle_alive 2>/dev/null || log "Corvelle is no longer running"
   exit 1
 }
 
@@ -88,6 +90,47 @@ journey_begin() {
 }
 
 with_firefox() { make_firefox_bundle "$BUILD" "$CORVELLE_APPLICATIONS_DIR" "$@"; }
+
+# The bundle a label's profile apps are made from, when it is not <label>.app
+# (see source_bundle in profile_apps.sh).
+declare -A SOURCE_BUNDLES=()
+
+# Firefox installed in a system root of the journey's own, standing for "/":
+# usr/lib/firefox-esr holds a link to every entry of the real install folder,
+# and var/lib/dpkg/status says which version of the package is installed.
+# Corvelle makes its own applications folder from it, as on a desktop: it is
+# no longer handed CORVELLE_APPLICATIONS_DIR (the journey's helpers still
+# read the folder through that variable), and finds Debian's Firefox there
+# as "Firefox ESR".
+with_installed_firefox() { # VERSION
+  local folder entry
+  SYSTEM_ROOT=$ROOT/system
+  folder=$SYSTEM_ROOT/usr/lib/firefox-esr
+  mkdir -p "$folder"
+  for entry in /usr/lib/firefox-esr/* /usr/lib/firefox-esr/.[!.]*; do
+    [ -e "$entry" ] && ln -s "$entry" "$folder/"
+  done
+  set_installed_firefox_version "$1"
+  export CORVELLE_SYSTEM_ROOT=$SYSTEM_ROOT
+  export -n CORVELLE_APPLICATIONS_DIR
+  CORVELLE_APPLICATIONS_DIR=$DATA/Applications
+  SOURCE_BUNDLES[Firefox]="Firefox ESR"
+}
+set_installed_firefox_version() { # VERSION
+  mkdir -p "$SYSTEM_ROOT/var/lib/dpkg"
+  printf 'Package: firefox-esr\nStatus: install ok installed\nVersion: %s\n\n' "$1" > "$SYSTEM_ROOT/var/lib/dpkg/status.new"
+  mv -f "$SYSTEM_ROOT/var/lib/dpkg/status.new" "$SYSTEM_ROOT/var/lib/dpkg/status"
+}
+installed_firefox_version() { dpkg-query -W -f '${Version}' firefox-esr; }
+# An upgrade of the installed Firefox to VERSION: the package database names
+# the new version, and the program is unpacked beside the old one and renamed
+# over it, as dpkg does.
+upgrade_installed_firefox() { # VERSION
+  local program=$SYSTEM_ROOT/usr/lib/firefox-esr/firefox-esr
+  set_installed_firefox_version "$1"
+  ln -s /usr/lib/firefox-esr/firefox-esr "$program.dpkg-new"
+  mv -T "$program.dpkg-new" "$program"
+}
 with_chromium() {
   local switches
   mapfile -t switches < <(chromium_trial_switches)
@@ -218,13 +261,18 @@ start_tray() {
   TRAY=$!
   wait_for 10 sh -c "xdotool search --name '^panel$' >/dev/null" || fail "no tray on the screen"
 }
-# Clicks Corvelle's icon in the tray: its menu opens.
+# Clicks Corvelle's icon in the tray: its menu opens, and stays open with no
+# row chosen by the click itself (the menu journals every row it triggers).
 open_tray_menu() {
-  local win x y
+  local win x y journal=$DATA/journal-menu.txt triggered
   win=$(xdotool search --onlyvisible --name '^panel$' | head -1)
   eval "$(xdotool getwindowgeometry --shell "$win")"
   x=$((X + WIDTH / 2)); y=$((Y + HEIGHT / 2))
+  triggered=$(grep -c 'déclenchée' "$journal" 2>/dev/null || true)
   xdotool mousemove "$x" "$y" sleep 0.2 click 1
-  await 10 class=QMenu
+  wait_for 10 present class=QMenu || true
   sleep 0.5
+  [ "$(grep -c 'déclenchée' "$journal" 2>/dev/null || true)" = "$triggered" ] \
+    || fail "the click on the tray icon chose a row: $(tail -1 "$journal")"
+  present class=QMenu || fail "no tray menu open after the click on the tray icon"
 }

@@ -2,6 +2,10 @@
 # started and stopped the way the desktop does it. Sourced after journey.sh.
 
 clone_path() { echo "$CLONES/$1 – $2.app"; } # label profile
+# The bundle a label's profile apps are made from: <label>.app in the
+# applications folder, unless SOURCE_BUNDLES names it otherwise (the program's
+# own folder of installed applications calls Debian's Firefox "Firefox ESR").
+source_bundle() { echo "$CORVELLE_APPLICATIONS_DIR/${SOURCE_BUNDLES[$1]:-$1}.app"; } # label
 
 # The Info.plist value of a profile app (empty when missing), read with plistutil.
 plist_value() { # file key
@@ -30,12 +34,12 @@ print("\n".join(str(d.get(k, "")) for k in ("QLRProfile", "CFBundleExecutable", 
   [ -n "$exe" ] && [ -x "$app/Contents/MacOS/$exe" ] || return 1
   [ -n "$icon" ] || return 1
   icns2png -l "$app/Contents/Resources/$icon" 2>/dev/null | grep -q '[1-9][0-9]* elements total found' || return 1
-  ! cmp -s "$app/Contents/Resources/$icon" "$CORVELLE_APPLICATIONS_DIR/$1.app/Contents/Resources/$icon" || return 1
+  ! cmp -s "$app/Contents/Resources/$icon" "$(source_bundle "$1")/Contents/Resources/$icon" || return 1
   "$BUILD/bin/codesign" --verify "$app" >/dev/null 2>&1 || return 1
 }
 
 # Whole and built from the version of its source the applications folder has now.
-source_version() { plist_value "$CORVELLE_APPLICATIONS_DIR/$1.app/Contents/Info.plist" CFBundleShortVersionString; } # label
+source_version() { plist_value "$(source_bundle "$1")/Contents/Info.plist" CFBundleShortVersionString; } # label
 built_for() { # version label profile
   [ "$(clone_info "$2" "$3" QLRSourceVersion)" = "$1" ] && profile_app_whole "$2" "$3"
 }

@@ -101,12 +101,13 @@ raise_main_window() {
 
 # The advice to create a second profile, shown while a family has fewer than
 # two: its OK opens the browser's own Profile Manager, which the person then
-# leaves (here: that Firefox is ended by pid).
-dismiss_single_profile_alert() {
+# leaves (here: that Firefox is ended by pid). Families without a Profile
+# Manager (Chromium's) open nothing: pass 0 as the second argument.
+dismiss_single_profile_alert() { # [seconds for the alert [seconds for the Profile Manager]]
   if wait_for "${1:-5}" present name=singleProfileAlert; then
     click class=QPushButton name=ok window~"second profile"
     await_gone 5 name=singleProfileAlert
-    local pid exe deadline=$(( SECONDS + 15 ))
+    local pid exe deadline=$(( SECONDS + ${2:-15} ))
     while [ "$SECONDS" -lt "$deadline" ]; do
       for pid in $(world_pids); do
         exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue

@@ -48,10 +48,11 @@ void preparerLeBureau()
     const QString applications = platform::applicationsDirectory();
     if (applications == platform::ownApplicationsDirectory()) {
         Error error;
-        const QStringList built = platform::InstalledApplications::bringInStep(applications, QString(), &error);
+        const QString root = platform::systemRoot();
+        const QStringList built = platform::InstalledApplications::bringInStep(applications, root, &error);
         if (!built.isEmpty())
             platform::log(QStringLiteral("Applications préparées : ") + built.join(QStringLiteral(", ")));
-        auto* watcher = new platform::InstalledApplicationsWatcher(applications, QString(), 3000, QCoreApplication::instance());
+        auto* watcher = new platform::InstalledApplicationsWatcher(applications, root, 3000, QCoreApplication::instance());
         QObject::connect(watcher, &platform::InstalledApplicationsWatcher::applicationsChanged, &platform::Workspace::shared(),
                          &platform::Workspace::installedApplicationsChanged);
     }

@@ -18,9 +18,12 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidgetAction>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,7 +59,10 @@ MenuBarController::MenuBarController(AppState& state, LocaleStore& locale, QObje
     : QObject(parent), m_state(state), m_locale(locale), m_menu(std::make_unique<QMenu>())
 {
     m_menu->setToolTipsVisible(true);
-    connect(m_menu.get(), &QMenu::aboutToShow, this, &MenuBarController::menuNeedsUpdate);
+    connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
+        if (!std::exchange(m_dejaConstruit, false))
+            menuNeedsUpdate();
+    });
     connect(m_menu.get(), &QMenu::aboutToHide, this, &MenuBarController::menuDidClose);
     connect(m_menu.get(), &QMenu::hovered, this, &MenuBarController::menuWillHighlight);
     connect(m_menu.get(), &QMenu::triggered, this, &MenuBarController::entreeChoisie);
@@ -118,7 +124,30 @@ void MenuBarController::rafraichirBouton()
 
 void MenuBarController::montrerMenu()
 {
-    m_menu->popup(QCursor::pos());
+    // Built first, so that its size is known where it is placed.
+    menuNeedsUpdate();
+    m_menu->adjustSize();
+    const QPoint pointeur = QCursor::pos();
+    const QRect icone = m_item ? m_item->geometry() : QRect();
+    QScreen* ecran = QGuiApplication::screenAt(icone.isValid() ? icone.center() : pointeur);
+    if (!ecran)
+        ecran = QGuiApplication::primaryScreen();
+    const QRect zone = ecran ? ecran->availableGeometry() : QRect(QPoint(0, 0), m_menu->sizeHint());
+    m_dejaConstruit = true;
+    m_menu->popup(placeDuMenu(icone, pointeur, m_menu->sizeHint(), zone));
+    m_dejaConstruit = false;
+}
+
+QPoint MenuBarController::placeDuMenu(const QRect& icone, const QPoint& pointeur, const QSize& menu, const QRect& ecran)
+{
+    const QRect ancre = icone.isValid() ? icone : QRect(pointeur, QSize(1, 1));
+    const bool enBas = ancre.center().y() > ecran.center().y();
+    int y = enBas ? ancre.top() - menu.height() : ancre.bottom() + 1;
+    y = std::clamp(y, ecran.top(), std::max(ecran.top(), ecran.bottom() + 1 - menu.height()));
+    // Flush with the icon's left edge when it fits, else pushed left until its
+    // right edge meets the screen's.
+    const int x = std::clamp(ancre.left(), ecran.left(), std::max(ecran.left(), ecran.right() + 1 - menu.width()));
+    return {x, y};
 }
 
 QStringList MenuBarController::nomsAffiches(const QList<AppState::ProfilDeMenu>& profils)

@@ -2,7 +2,10 @@
 #include "model/AppState.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -51,6 +54,14 @@ public:
     static QString titreEntree(const AppState::ProfilDeMenu& profil, const QString& nomAffiche);
     static QString infobulle(const AppState::ProfilDeMenu& profil, const std::optional<QString>& libelleFamille);
 
+    // Where the menu opens: the top-left corner that puts it just below the
+    // tray icon, or just above it when the icon sits in the lower half of the
+    // screen, kept within the screen sideways. The menu never covers the icon,
+    // so the mouse-up of the click that opened it cannot land on a row (a row
+    // runs its action on mouse-up). Hosts that give no icon geometry anchor it
+    // at the pointer instead.
+    static QPoint placeDuMenu(const QRect& icone, const QPoint& pointeur, const QSize& menu, const QRect& ecran);
+
     // Where the sections come from: the model's list by default. Lets a
     // screenshot or a test show a world of its own.
     using SourceDesSections = std::function<QList<AppState::FamilleDeMenu>()>;
@@ -87,6 +98,9 @@ private:
     LocaleStore& m_locale;
     std::unique_ptr<QMenu> m_menu;
     QSystemTrayIcon* m_item = nullptr;
+    // The menu was just built by montrerMenu(): the aboutToShow that follows
+    // need not build it again.
+    bool m_dejaConstruit = false;
     SourceDesSections m_source;
     SourceDesCommandes m_commandes;
 };

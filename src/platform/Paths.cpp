@@ -65,6 +65,12 @@ QString ownApplicationsDirectory()
     return joinPath(applicationSupportDirectory(), QStringLiteral("Corvelle/Applications"));
 }
 
+QString systemRoot()
+{
+    const QString root = envPath("CORVELLE_SYSTEM_ROOT");
+    return root == QLatin1String("/") ? QString() : root;
+}
+
 QString programDirectory()
 {
     if (QCoreApplication::instance())

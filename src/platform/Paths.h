@@ -21,6 +21,13 @@ QString temporaryDirectory();
 QString applicationsDirectory();
 // <data folder>/Corvelle/Applications.
 QString ownApplicationsDirectory();
+// The folder standing for the system's root where installed applications are
+// looked for (their install folders, the package database): empty for the
+// real root, unless CORVELLE_SYSTEM_ROOT names a folder laid out like one
+// (usr/lib/<browser>/…, var/lib/dpkg/status), so that a trial or a test can
+// install, upgrade and remove a browser without touching the system. Only the
+// search for installed applications uses it.
+QString systemRoot();
 // Where the system tools live: the folder of our stand-ins beside the program,
 // unless CORVELLE_TOOLS_DIR names another (tests point it at fake tools).
 QString toolsDirectory();

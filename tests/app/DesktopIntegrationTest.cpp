@@ -1,5 +1,6 @@
 #include "app/DesktopIntegration.h"
 #include "platform/DesktopEntry.h"
+#include "platform/PropertyList.h"
 #include "support/Sandbox.h"
 
 #include <QFileInfo>
@@ -85,4 +86,31 @@ TEST(DesktopIntegration, InstalledEntryBecomesTheDefaultBrowserWithTheRealTools)
     EXPECT_TRUE(edited.contains("text/html"));
     installerEntreeBureau();
     EXPECT_EQ(Sandbox::readFile(installed), edited);
+}
+
+// On a desktop, the program's own applications folder is made from the
+// browsers installed on the system; CORVELLE_SYSTEM_ROOT puts a folder laid
+// out like the system's root in place of "/", so that an upgrade can be tried
+// without touching the system.
+TEST(DesktopIntegration, OwnApplicationsComeFromTheNamedSystemRoot)
+{
+    Sandbox sandbox;
+    sandbox.unsetEnv("CORVELLE_APPLICATIONS_DIR");
+    if (QFileInfo(QStringLiteral("/Applications")).isDir())
+        GTEST_SKIP() << "this machine has /Applications";
+    const QString root = sandbox.root() + QStringLiteral("/system");
+    const QString program = root + QStringLiteral("/usr/lib/firefox-esr/firefox-esr");
+    Sandbox::writeFile(program, "#!/bin/sh\n");
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    Sandbox::writeFile(root + QStringLiteral("/var/lib/dpkg/status"),
+                       "Package: firefox-esr\nStatus: install ok installed\nVersion: 1.2.3-trial\n\n");
+    sandbox.setEnv("CORVELLE_SYSTEM_ROOT", root);
+
+    preparerLeBureau();
+    const QString info = sandbox.applicationSupport() + QStringLiteral("/Corvelle/Applications/Firefox ESR.app/Contents/Info.plist");
+    const auto plist = platform::readPropertyListFile(info);
+    ASSERT_TRUE(plist) << info.toStdString();
+    EXPECT_EQ(plist->toMap().value(QStringLiteral("CFBundleShortVersionString")).toString(), QStringLiteral("1.2.3-trial"));
+    // Nothing else of that root is installed.
+    EXPECT_FALSE(QFileInfo::exists(sandbox.applicationSupport() + QStringLiteral("/Corvelle/Applications/Chromium.app")));
 }

@@ -265,3 +265,41 @@ TEST(MenuBarController, ProfileWhoseProcessQuitIsLaunchedAgain)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Sandbox::readFile(engineLog).contains(folder.toUtf8()); }, 30000))
         << "engine log: " << Sandbox::readFile(engineLog).toStdString();
 }
+
+// The menu opens beside the tray icon, never over it: the mouse-up of the
+// click that opened it must not land on a row (a row acts on mouse-up).
+TEST(MenuBarController, MenuOpensBesideTheIconNeverUnderThePointer)
+{
+    const QRect screen(0, 0, 1280, 900);
+    const QRect secondScreen(1280, 0, 1920, 1080);
+    const QSize menu(260, 200);
+    struct Case {
+        const char* what;
+        QRect icon;
+        QPoint pointer;
+        QRect screen;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"panel at the top right: below the icon, pushed left to the screen's edge", QRect(1257, 1, 22, 30),
+         QPoint(1268, 16), screen, QPoint(1020, 31)},
+        {"panel at the top left: below the icon, flush with it", QRect(0, 0, 24, 24), QPoint(12, 12), screen, QPoint(0, 24)},
+        {"panel at the bottom left: above the icon", QRect(10, 870, 22, 30), QPoint(21, 885), screen, QPoint(10, 670)},
+        {"panel at the bottom right of a second screen: above, within that screen", QRect(3170, 1050, 24, 30),
+         QPoint(3182, 1065), secondScreen, QPoint(2940, 850)},
+        {"no icon geometry, pointer near the bottom right: above the pointer", QRect(), QPoint(1270, 880), screen,
+         QPoint(1020, 680)},
+        {"no icon geometry, pointer near the top left: below the pointer", QRect(), QPoint(100, 100), screen,
+         QPoint(100, 101)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint at = MenuBarController::placeDuMenu(c.icon, c.pointer, menu, c.screen);
+        EXPECT_EQ(at, c.expected);
+        const QRect placed(at, menu);
+        EXPECT_TRUE(c.screen.contains(placed));
+        EXPECT_FALSE(placed.contains(c.pointer));
+        if (c.icon.isValid())
+            EXPECT_FALSE(placed.intersects(c.icon));
+    }
+}
