@@ -1,3 +1,4 @@
+#include "clones/BuildEnds.h"
 #include "clones/QLRCloneBuilder.h"
 #include "platform/UserDefaults.h"
 #include "i18n/Tr.h"
@@ -14,6 +15,8 @@
 
 #include <QPointer>
 #include <QTimer>
+
+#include <vector>
 
 namespace {
 
@@ -143,22 +146,41 @@ void AppState::preparerLesApps()
     if (!m_selectedVersion)
         return;
     const QString source = QLR::getFirefoxPath(*m_selectedVersion);
-    QPointer<AppState> weak(this);
+    // Every profile enters `generating` at once, before its build is queued:
+    // one change however many profiles there are.
+    std::vector<BuildInputs> builds;
+    builds.reserve(size_t(m_profiles.size()));
+    QSet<QString> generating = m_generating;
     for (const QString& profile : m_profiles) {
-        const BuildInputs inputs = gatherInputs(*this, m_selectedFamily, profile, source, defaultAvatarColor());
-        QSet<QString> generating = m_generating;
+        builds.push_back(gatherInputs(*this, m_selectedFamily, profile, source, defaultAvatarColor()));
         generating.insert(profile);
-        setGenerating(generating);
-        m_cloneQueue->async([inputs, weak] {
-            inputs.build();
+    }
+    setGenerating(generating);
+    for (const BuildInputs& inputs : builds)
+        queueBuildEndingInBatch([inputs] { inputs.build(); }, inputs.profile);
+}
+
+void AppState::queueBuildEndingInBatch(std::function<void()> build, const QString& profile)
+{
+    QPointer<AppState> weak(this);
+    m_cloneQueue->async([build = std::move(build), profile, weak, ends = m_buildEnds] {
+        build();
+        if (ends->note(profile))
             QMetaObject::invokeMethod(
-                weak, [weak, profile = inputs.profile] {
+                weak, [weak] {
                     if (weak)
-                        weak->finishGenerating(profile);
+                        weak->finishGeneratingBatch();
                 },
                 Qt::QueuedConnection);
-        });
-    }
+    });
+}
+
+void AppState::finishGeneratingBatch()
+{
+    QSet<QString> generating = m_generating;
+    for (const QString& profile : m_buildEnds->take())
+        generating.remove(profile);
+    setGenerating(generating);
 }
 
 void AppState::warm(const QString& profile, const std::optional<AppFamily>& given)
@@ -171,26 +193,17 @@ void AppState::warm(const QString& profile, const std::optional<AppFamily>& give
     const auto source = sourcePath(family, profile);
     if (!source)
         return;
-    bool inserted = false;
-    if (isSelected) {
-        if (m_generating.contains(profile))
-            return;
-        QSet<QString> generating = m_generating;
-        generating.insert(profile);
-        setGenerating(generating);
-        inserted = true;
-    }
+    if (isSelected && m_generating.contains(profile))
+        return; // a build of it is queued or running
     const BuildInputs inputs = gatherInputs(*this, family, profile, *source, *colour);
-    QPointer<AppState> weak(this);
-    m_cloneQueue->async([inputs, weak, inserted] {
-        inputs.build();
-        QMetaObject::invokeMethod(
-            weak, [weak, inserted, profile = inputs.profile] {
-                if (weak && inserted)
-                    weak->finishGenerating(profile);
-            },
-            Qt::QueuedConnection);
-    });
+    if (!isSelected) { // `generating` follows the selected family only
+        m_cloneQueue->async([inputs] { inputs.build(); });
+        return;
+    }
+    QSet<QString> generating = m_generating;
+    generating.insert(profile);
+    setGenerating(generating);
+    queueBuildEndingInBatch([inputs] { inputs.build(); }, profile);
 }
 
 void AppState::finishGenerating(const QString& profile)

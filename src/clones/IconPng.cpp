@@ -2,33 +2,13 @@
 
 #include <QtEndian>
 
-#include <array>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include <zlib.h>
 
 namespace {
-
-const std::array<quint32, 256>& crcTable()
-{
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t {};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
-quint32 crc32(const QByteArray& data)
-{
-    const auto& table = crcTable();
-    quint32 c = 0xffffffffu;
-    for (const char byte : data)
-        c = table[(c ^ quint8(byte)) & 0xff] ^ (c >> 8);
-    return c ^ 0xffffffffu;
-}
 
 void appendBigEndian(QByteArray& out, quint32 value)
 {
@@ -36,12 +16,83 @@ void appendBigEndian(QByteArray& out, quint32 value)
     out.append(reinterpret_cast<const char*>(&big), 4);
 }
 
-void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
+// Appends a chunk: length, type, data and the CRC of type and data.
+void appendChunk(QByteArray& out, const char* type, const char* data, qsizetype size)
 {
-    appendBigEndian(out, quint32(data.size()));
-    const QByteArray typed = QByteArray(type, 4) + data;
-    out.append(typed);
-    appendBigEndian(out, crc32(typed));
+    appendBigEndian(out, quint32(size));
+    out.append(type, 4);
+    out.append(data, size);
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(type), 4);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(data), uInt(size));
+    appendBigEndian(out, quint32(crc));
+}
+
+// Rows are converted to what PNG stores (8-bit R, G, B, A, not
+// premultiplied) a band at a time, through Qt's own conversion, so that no
+// converted copy of the whole image is ever made.
+constexpr int kBandRows = 16;
+
+QImage rgbaBand(const QImage& image, int firstRow)
+{
+    const int rows = std::min(kBandRows, image.height() - firstRow);
+    const QImage band(image.constScanLine(firstRow), image.width(), rows, image.bytesPerLine(), image.format());
+    return band.convertToFormat(QImage::Format_RGBA8888);
+}
+
+// The image data: every row "Sub"-filtered (each byte minus the same channel
+// of the pixel to its left) and deflated as it is made.
+std::optional<QByteArray> compressedRows(const QImage& image)
+{
+    const int width = image.width(), height = image.height();
+    const size_t rowBytes = size_t(width) * 4;
+    z_stream stream {};
+    if (deflateInit(&stream, 3) != Z_OK)
+        return std::nullopt;
+    QByteArray out;
+    out.resize(qsizetype(rowBytes * size_t(height) / 16 + 1024));
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    std::vector<quint8> filtered(rowBytes + 1);
+    QImage band;
+    bool ok = true;
+    for (int y = 0; y <= height && ok; ++y) {
+        const bool last = y == height;
+        if (!last) {
+            if (y % kBandRows == 0)
+                band = rgbaBand(image, y);
+            const quint8* rgba = band.constScanLine(y % kBandRows);
+            filtered[0] = 1; // Sub
+            for (size_t i = 0; i < 4 && i < rowBytes; ++i)
+                filtered[1 + i] = rgba[i];
+            for (size_t i = 4; i < rowBytes; ++i)
+                filtered[1 + i] = quint8(rgba[i] - rgba[i - 4]);
+            stream.next_in = filtered.data();
+            stream.avail_in = uInt(filtered.size());
+        }
+        for (;;) {
+            if (stream.avail_out == 0) {
+                const qsizetype used = out.size();
+                out.resize(used * 2);
+                stream.next_out = reinterpret_cast<Bytef*>(out.data()) + used;
+                stream.avail_out = uInt(out.size() - used);
+            }
+            const int status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            if (status == Z_STREAM_END)
+                break;
+            const bool stuck = status == Z_BUF_ERROR && stream.avail_out != 0; // nothing left to do
+            if ((status != Z_OK && status != Z_BUF_ERROR) || (last && stuck)) {
+                ok = false;
+                break;
+            }
+            if (!last && stream.avail_in == 0 && stream.avail_out != 0)
+                break;
+        }
+    }
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    if (!ok)
+        return std::nullopt;
+    return out;
 }
 
 } // namespace
@@ -50,30 +101,19 @@ QByteArray encodeIconPng(const QImage& image)
 {
     if (image.isNull())
         return QByteArray();
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    const int width = rgba.width(), height = rgba.height();
-    const qsizetype rowBytes = qsizetype(width) * 4;
-
-    QByteArray filtered;
-    filtered.resize((rowBytes + 1) * height);
-    char* out = filtered.data();
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const quint8*>(rgba.constScanLine(y));
-        *out++ = 1; // Sub: each byte minus the same channel of the pixel to its left
-        for (qsizetype i = 0; i < 4 && i < rowBytes; ++i)
-            *out++ = char(row[i]);
-        for (qsizetype i = 4; i < rowBytes; ++i)
-            *out++ = char(quint8(row[i] - row[i - 4]));
-    }
+    const auto data = compressedRows(image);
+    if (!data)
+        return QByteArray();
 
     QByteArray header;
-    appendBigEndian(header, quint32(width));
-    appendBigEndian(header, quint32(height));
+    appendBigEndian(header, quint32(image.width()));
+    appendBigEndian(header, quint32(image.height()));
     header.append(char(8)).append(char(6)).append(char(0)).append(char(0)).append(char(0)); // 8-bit RGBA
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    appendChunk(png, "IHDR", header);
-    appendChunk(png, "IDAT", qCompress(filtered, 3).mid(4)); // qCompress puts a length before the zlib stream
-    appendChunk(png, "IEND", QByteArray());
+    png.reserve(8 + 25 + data->size() + 12 + 12);
+    appendChunk(png, "IHDR", header.constData(), header.size());
+    appendChunk(png, "IDAT", data->constData(), data->size());
+    appendChunk(png, "IEND", "", 0);
     return png;
 }

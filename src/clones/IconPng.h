@@ -3,7 +3,9 @@
 #include <QImage>
 
 // PNG encoding tuned for icon bitmaps: 8-bit RGBA, the "Sub" filter on every
-// row and fast deflate. Flat colours and horizontal bands (the tile's vertical
-// gradient) shrink to almost nothing, several times faster than a general
-// encoder's adaptive filtering. Empty for a null image.
+// row and fast deflate, row by row without a converted copy of the
+// image (the painter's premultiplied format is taken as it is). Flat colours
+// and horizontal bands (the tile's vertical gradient) shrink to almost
+// nothing, several times faster than a general encoder's adaptive filtering.
+// Empty for a null image.
 QByteArray encodeIconPng(const QImage& image);

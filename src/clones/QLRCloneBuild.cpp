@@ -5,6 +5,7 @@
 #include "platform/CopyOnWrite.h"
 #include "platform/DirectoryEnumerator.h"
 #include "platform/FileOperations.h"
+#include "platform/FileVersion.h"
 #include "platform/ItemSwap.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <mutex>
 
 namespace {
 
@@ -36,6 +39,36 @@ std::optional<QVariantMap> readDictionary(const QString& path)
     if (!tree || tree->typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     return tree->toMap();
+}
+
+// The source's Info.plist, read once per version of the file: every profile
+// of a family is built from the same source, and a start asks for each of
+// them. A version that may still change unseen is read every time.
+QVariantMap sourceInfo(const QString& sourceApp)
+{
+    struct Entry {
+        platform::FileVersion version;
+        QVariantMap info;
+    };
+    static std::mutex mutex;
+    static QHash<QString, Entry> cache;
+    const QString path = platform::joinPath(sourceApp, QStringLiteral("Contents/Info.plist"));
+    const platform::FileVersion version = platform::fileVersion(path);
+    const bool settled = version.isSettled();
+    if (settled) {
+        std::lock_guard lock(mutex);
+        const auto it = cache.constFind(path);
+        if (it != cache.cend() && it->version == version)
+            return it->info;
+    }
+    const QVariantMap info = readDictionary(path).value_or(QVariantMap());
+    if (settled) {
+        std::lock_guard lock(mutex);
+        if (cache.size() >= 64) // a handful of sources in practice
+            cache.clear();
+        cache.insert(path, Entry{version, info});
+    }
+    return info;
 }
 
 std::optional<QImage> loadImage(const QString& path)
@@ -263,8 +296,7 @@ std::optional<QString> QLRCloneBuilder::cloneForSourceApp(const QString& sourceA
     // 2–5. The source and what is derived from it.
     if (!platform::fileExists(sourceApp))
         return failWithMessage(QStringLiteral("Application introuvable : %1").arg(sourceApp));
-    const QVariantMap source =
-        readDictionary(platform::joinPath(sourceApp, QStringLiteral("Contents/Info.plist"))).value_or(QVariantMap());
+    const QVariantMap source = sourceInfo(sourceApp);
     auto version = stringValue(source, QStringLiteral("CFBundleShortVersionString"));
     if (!version)
         version = stringValue(source, QStringLiteral("CFBundleVersion"));
@@ -369,9 +401,7 @@ std::optional<QString> QLRCloneBuilder::cloneForSourceApp(const QString& sourceA
 
 QString QLRCloneBuilder::sourceIconStamp(const QString& sourceApp)
 {
-    return iconStampOf(sourceApp,
-                       readDictionary(platform::joinPath(sourceApp, QStringLiteral("Contents/Info.plist")))
-                           .value_or(QVariantMap()));
+    return iconStampOf(sourceApp, sourceInfo(sourceApp));
 }
 
 void QLRCloneBuilder::removeStaleBuildLeftovers()

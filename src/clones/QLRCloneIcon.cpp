@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -154,9 +156,13 @@ QImage centredSquare(const QImage& image)
     return image.copy((image.width() - m) / 2, (image.height() - m) / 2, m, m);
 }
 
-// The best representation of an icon file: its largest image. Multi-image
-// formats (ICNS) are read entry by entry; a plain read gives only the first.
-std::optional<QImage> loadIcon(const QString& path)
+// How much of an icon file a build needs: its best representation (the
+// largest image), or only the knowledge that some image in it can be read.
+enum class IconRead { Largest, AnyImage };
+
+// Multi-image formats (ICNS) are read entry by entry; a plain read gives only
+// the first. For AnyImage the first entry that decodes is the answer.
+std::optional<QImage> loadIcon(const QString& path, IconRead wanted)
 {
     QImageReader reader(path);
     QImage best;
@@ -167,6 +173,8 @@ std::optional<QImage> loadIcon(const QString& path)
         QImage image;
         if (reader.read(&image) && qint64(image.width()) * image.height() > qint64(best.width()) * best.height())
             best = image;
+        if (wanted == IconRead::AnyImage && !best.isNull())
+            break;
     }
     if (best.isNull())
         return std::nullopt;
@@ -273,8 +281,10 @@ bool QLRCloneBuilder::tintIconAtPath(const QString& iconPath, const QColor& colo
 {
     // Without the source's picture the tile still tells the profile apart
     // (colour, emoji or initial, banner, badge); only the badge-less corner
-    // stays empty.
-    const QImage icon = loadIcon(iconPath).value_or(QImage());
+    // stays empty. With a badge the picture is not drawn at all: the file is
+    // only read far enough to know whether it can be.
+    const bool badged = badge && !badge->isNull();
+    const QImage icon = loadIcon(iconPath, badged ? IconRead::AnyImage : IconRead::Largest).value_or(QImage());
     if (icon.isNull())
         platform::log(QStringLiteral("icône source illisible, tuile dessinée sans elle : %1").arg(iconPath));
     const QString iconset = iconsetDirectory();
@@ -295,19 +305,27 @@ bool QLRCloneBuilder::tintIconAtPath(const QString& iconPath, const QColor& colo
         bitmaps.push_back({name + QStringLiteral(".png"), base, {}});
         bitmaps.push_back({name + QStringLiteral("@2x.png"), 2 * base, {}});
     }
-    auto render = [&](Bitmap& bitmap) {
-        bitmap.png = encodeIconPng(tintedRepFromImage(icon, bitmap.size, color, label, emoji, photo, badge));
+    // A bitmap depends on its pixel size alone, and three sizes come twice
+    // (32, 256 and 512: a base size and the double of the one before it):
+    // each size is drawn and encoded once.
+    std::map<int, QByteArray> pngs;
+    for (const Bitmap& bitmap : bitmaps)
+        pngs.emplace(bitmap.size, QByteArray());
+    auto render = [&](std::pair<const int, QByteArray>& entry) {
+        entry.second = encodeIconPng(tintedRepFromImage(icon, entry.first, color, label, emoji, photo, badge));
     };
-    // The 1024-pixel bitmap is about as much work as the nine others
-    // together: it is drawn and encoded on the render thread meanwhile.
+    // The 1024-pixel bitmap is about as much work as the others together: it
+    // is drawn and encoded on the render thread meanwhile.
     auto largest = std::make_shared<std::promise<void>>();
     std::future<void> largestDone = largest->get_future();
     renderThread().start([&, largest] {
-        render(bitmaps.back());
+        render(*pngs.rbegin());
         largest->set_value();
     });
-    std::for_each(bitmaps.begin(), bitmaps.end() - 1, render);
+    std::for_each(pngs.begin(), std::prev(pngs.end()), render);
     largestDone.wait();
+    for (Bitmap& bitmap : bitmaps)
+        bitmap.png = pngs.at(bitmap.size);
     // The iconset lives for one tool run: written without syncing. A file
     // that cannot be written is left out; iconutil judges the set.
     for (const Bitmap& bitmap : bitmaps)

@@ -1,4 +1,5 @@
 #include "model/AppState.h"
+#include "clones/BuildEnds.h"
 #include "clones/QLRCloneBuilder.h"
 #include "model/ProfileSorting.h"
 #include "model/ProfilesIniCache.h"
@@ -35,6 +36,7 @@ AppState::AppState(QObject* parent)
     m_defaultLinkProfile = settings().string(QStringLiteral("defaultLinkProfile"));
     m_defaultLinkFamily = settings().string(QStringLiteral("defaultLinkFamily"));
     m_cloneQueue = std::make_unique<platform::SerialQueue>(QStringLiteral("com.corvelle.app.clones"));
+    m_buildEnds = std::make_shared<BuildEnds>();
 
     // 2-4. What earlier versions left behind.
     migrateSettingsFromPredecessor();

@@ -25,6 +25,7 @@ class SerialQueue;
 }
 class ProfilesIniCache;
 class RunningClones;
+class BuildEnds;
 
 // The one model object: families, selection, profile list, running sets,
 // profile-app preparation and the link-choice state. Lives on the main thread;
@@ -209,6 +210,9 @@ private:
     void installObservers();
     void setGenerating(const QSet<QString>& generating);
     void finishGenerating(const QString& profile);
+    // Queues the build; its end leaves `generating` with the next batch of ends.
+    void queueBuildEndingInBatch(std::function<void()> build, const QString& profile);
+    void finishGeneratingBatch();
     void setUrlPickerProfiles(const QStringList& profiles);
     void setFamilies(const QList<AppFamily>& families);
     void setSelectedFamilyField(const AppFamily& family);
@@ -234,6 +238,7 @@ private:
     std::optional<QString> m_errorMessage;
     bool m_showOnlyOneProfileWarning = false;
     std::unique_ptr<platform::SerialQueue> m_cloneQueue;
+    std::shared_ptr<BuildEnds> m_buildEnds;
     QTimer* m_warmDebounce = nullptr;
     std::optional<QString> m_warmPending;
     QHash<QString, platform::RunningApplication> m_officialApps;

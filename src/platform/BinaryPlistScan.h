@@ -1,14 +1,17 @@
 #pragma once
-#include <QByteArray>
+#include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace platform {
+
+// Plain C++ (no Qt): the stand-ins of the system tools that load no Qt use it too.
 
 // Whether a binary property list holds a string (or dictionary key) with a NUL
 // character. The property-list library aborts the whole program on reading
 // such a string, so these lists are refused before it sees them. Data that is
 // not a well-formed binary list answers false: the library judges the rest.
-bool binaryPlistHasStringWithNul(const QByteArray& data);
+bool binaryPlistHasStringWithNul(std::string_view data);
 
 // What a binary property list would become once read: its nesting depth and
 // the number of values, counting an object once for every place that refers
@@ -17,9 +20,9 @@ bool binaryPlistHasStringWithNul(const QByteArray& data);
 // is not a well-formed binary list: the library judges the rest.
 struct BinaryPlistShape {
     int depth = 0;
-    quint64 values = 0;
+    std::uint64_t values = 0;
     bool cyclic = false;
 };
-std::optional<BinaryPlistShape> binaryPlistShape(const QByteArray& data, int maxDepth, quint64 maxValues);
+std::optional<BinaryPlistShape> binaryPlistShape(std::string_view data, int maxDepth, std::uint64_t maxValues);
 
 } // namespace platform

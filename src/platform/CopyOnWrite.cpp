@@ -50,42 +50,43 @@ void keepTimes(const QByteArray& path, const struct stat& st)
     ::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-bool copyBytes(int in, int out, off_t size)
+bool writeAll(int out, const char* data, ssize_t length)
 {
-    off_t left = size;
-    while (left > 0) {
-        const ssize_t moved = ::copy_file_range(in, nullptr, out, nullptr, size_t(left), 0);
-        if (moved > 0) {
-            left -= moved;
-            continue;
-        }
-        if (moved == 0)
-            return true; // the file shrank while we copied it
-        if (errno == EINTR)
-            continue;
-        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
-            return false;
-        break; // not supported between these files: plain reads and writes
-    }
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got == 0)
-            return true;
-        if (got < 0) {
+    for (ssize_t done = 0; done < length;) {
+        const ssize_t put = ::write(out, data + done, size_t(length - done));
+        if (put < 0) {
             if (errno == EINTR)
                 continue;
             return false;
         }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
+        done += put;
+    }
+    return true;
+}
+
+// Moves the bytes in the kernel while it can copy between these two files,
+// else through a buffer, to the end of the input.
+bool copyBytes(int in, int out)
+{
+    bool inKernel = true;
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t moved;
+        if (inKernel) {
+            moved = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+            if (moved < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                inKernel = false; // not between these files: the offsets stay where the kernel left them
+                continue;
             }
-            done += put;
+        } else {
+            moved = ::read(in, buffer, sizeof buffer);
+            if (moved > 0 && !writeAll(out, buffer, moved))
+                return false;
         }
+        if (moved == 0)
+            return true;
+        if (moved < 0 && errno != EINTR)
+            return false;
     }
 }
 
@@ -139,7 +140,7 @@ bool transferFile(const QByteArray& from, const QByteArray& to, const struct sta
         ::close(in);
         return fail(failure, to, code);
     }
-    bool ok = mode == Mode::Clone ? ::ioctl(out, FICLONE, in) == 0 : copyBytes(in, out, st.st_size);
+    bool ok = mode == Mode::Clone ? ::ioctl(out, FICLONE, in) == 0 : copyBytes(in, out);
     int code = ok ? 0 : errno;
     if (ok && ::fchmod(out, st.st_mode & 07777) != 0) {
         ok = false;

@@ -175,14 +175,15 @@ std::optional<QVariant> parsePropertyList(const QByteArray& data, QString* error
             *format = PlistFormat::Xml;
         return tree;
     }
-    if (binaryPlistHasStringWithNul(data)) {
+    const std::string_view bytes(data.constData(), size_t(data.size()));
+    if (binaryPlistHasStringWithNul(bytes)) {
         if (error)
             *error = QStringLiteral("malformed property list: a string holds a NUL character");
         return std::nullopt;
     }
     // The library copies an object for every reference to it and recurses
     // once per level: judge the size of what it would build first.
-    if (const auto shape = binaryPlistShape(data, kPropertyListMaxDepth, kPropertyListMaxValues)) {
+    if (const auto shape = binaryPlistShape(bytes, kPropertyListMaxDepth, kPropertyListMaxValues)) {
         const char* problem = shape->cyclic ? "an object contains itself"
             : shape->depth > kPropertyListMaxDepth ? "nested too deeply"
             : shape->values > kPropertyListMaxValues ? "too large once expanded" : nullptr;

@@ -1,7 +1,9 @@
 #pragma once
-#include <QtGlobal>
+#include <cstdint>
 
 namespace platform {
+
+// Plain C++ (no Qt): the stand-ins of the system tools that load no Qt use it too.
 
 // Bounds on any property list we read, checked before a tree is built. A list
 // nested deeper, or one that would expand to more values (a binary list may
@@ -9,8 +11,8 @@ namespace platform {
 // billions of values), is refused like a malformed one. Settings and
 // Info.plist files are a handful of levels deep and a few thousand values.
 constexpr int kPropertyListMaxDepth = 256;
-constexpr quint64 kPropertyListMaxValues = 500000;
+constexpr std::uint64_t kPropertyListMaxValues = 500000;
 // Files larger than this are not read at all.
-constexpr qint64 kPropertyListMaxFileSize = 64 * 1024 * 1024;
+constexpr std::int64_t kPropertyListMaxFileSize = 64 * 1024 * 1024;
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
+#include <QTest>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -558,4 +559,20 @@ TEST_F(CloneBuild, LeftoversOfDeadBuildsAreClearedAtStart)
     EXPECT_FALSE(QFile::exists(leftovers[1]));
     for (const QString& path : alive)
         EXPECT_TRUE(QFile::exists(path)) << qPrintable(path) << ": a running process's, or not ours";
+}
+
+TEST_F(CloneBuild, ASourceReadOnceHasItsNextVersionSeen)
+{
+    // The source's Info.plist is read once per version of the file, once the
+    // file has settled (no write in the last two seconds).
+    QTest::qWait(2500);
+    ASSERT_TRUE(rebuilds(in));
+    EXPECT_FALSE(rebuilds(in));
+    QVariantMap info = readInfoPlist(app.path);
+    info.insert(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("129.0"));
+    writeInfoPlist(app.path, info);
+    QTest::qWait(2500);
+    EXPECT_TRUE(rebuilds(in));
+    EXPECT_EQ(readInfoPlist(clone).value(QStringLiteral("QLRSourceVersion")).toString(), QStringLiteral("129.0"));
+    EXPECT_FALSE(rebuilds(in));
 }

@@ -274,11 +274,21 @@ TEST(Badges, EveryFamilyHasABadgeFileBesideTheProgram)
 
 TEST(IconPng, DecodesBackToTheSamePixels)
 {
-    QImage image(37, 23, QImage::Format_RGBA8888); // odd sizes, every alpha level
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixelColor(x, y, QColor((x * 7) % 256, (y * 11) % 256, (x * y) % 256, (x * 13 + y) % 256));
-    const QImage back = QImage::fromData(encodeIconPng(image), "PNG").convertToFormat(QImage::Format_RGBA8888);
-    EXPECT_EQ(back, image);
+    // Odd sizes and every alpha level, in the painter's premultiplied format
+    // (taller than one band of converted rows) and as plain RGBA.
+    const struct {
+        QImage::Format format;
+        int width, height;
+    } cases[] = {{QImage::Format_RGBA8888, 37, 23}, {QImage::Format_ARGB32_Premultiplied, 301, 41},
+                 {QImage::Format_ARGB32, 5, 3}};
+    for (const auto& c : cases) {
+        QImage image(c.width, c.height, QImage::Format_RGBA8888);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixelColor(x, y, QColor((x * 7) % 256, (y * 11) % 256, (x * y) % 256, (x * 13 + y) % 256));
+        image = image.convertToFormat(c.format);
+        const QImage back = QImage::fromData(encodeIconPng(image), "PNG").convertToFormat(QImage::Format_RGBA8888);
+        EXPECT_EQ(back, image.convertToFormat(QImage::Format_RGBA8888)) << c.format;
+    }
     EXPECT_TRUE(encodeIconPng(QImage()).isEmpty());
 }

@@ -1,7 +1,9 @@
 #include "clones/CloneFixtures.h"
 #include "clones/QLRCloneBuilder.h"
 #include "platform/PropertyList.h"
+#include "support/HostilePlists.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -183,4 +185,52 @@ TEST(CodesignTool, SealsVerifiesAndRefusesUnknownIdentities)
     EXPECT_EQ(run({QStringLiteral("--verify"), exe}), 0);
     EXPECT_EQ(QProcess::execute(binaryDir() + QStringLiteral("/bin/xattr"), {QStringLiteral("-cr"), app.path}), 0);
     EXPECT_EQ(run({QStringLiteral("--verify"), exe}), 1);
+}
+
+TEST(CodesignTool, SealsEachFileByItsSha256AndRefusesHostileInfoPlists)
+{
+    Sandbox sandbox;
+    const QString tool = binaryDir() + QStringLiteral("/bin/codesign");
+    auto run = [&](const QStringList& args, QByteArray* err = nullptr) {
+        QProcess p;
+        p.start(tool, args);
+        p.waitForFinished();
+        if (err)
+            *err = p.readAllStandardError();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    // Lengths on each side of the hash's 64-byte blocks and of its padding.
+    const SourceApp app = makeSourceApp(sandbox, QStringLiteral("Firefox"));
+    QMap<QString, QByteArray> contents;
+    for (const int length : {0, 1, 55, 56, 63, 64, 65, 119, 120, 1000, 200000}) {
+        QByteArray data(length, '\0');
+        for (int i = 0; i < length; ++i)
+            data[i] = char((i * 131 + length) % 251);
+        contents.insert(QStringLiteral("Resources/f%1").arg(length), data);
+        Sandbox::writeFile(app.path + QStringLiteral("/Contents/Resources/f%1").arg(length), data);
+    }
+    ASSERT_EQ(run({QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), app.path}), 0);
+    const QVariantMap files2 = platform::readPropertyListFile(app.path + QStringLiteral("/Contents/_CodeSignature/CodeResources"))
+                                   ->toMap()
+                                   .value(QStringLiteral("files2"))
+                                   .toMap();
+    for (auto it = contents.cbegin(); it != contents.cend(); ++it)
+        EXPECT_EQ(files2.value(it.key()).toMap().value(QStringLiteral("hash2")).toByteArray(),
+                  QCryptographicHash::hash(it.value(), QCryptographicHash::Sha256))
+            << qPrintable(it.key());
+
+    // An Info.plist made to break its reader (the property-list library runs
+    // out of stack on the first, and would build some 2^41 values for the
+    // second) is refused like an unreadable one.
+    const std::pair<const char*, QByteArray> hostile[] = {
+        {"XML nested 300 000 levels", HostilePlists::deepXml(300000)},
+        {"references standing for 2^41 values", HostilePlists::sharedReferenceBomb(40)},
+    };
+    for (const auto& [what, plist] : hostile) {
+        Sandbox::writeFile(app.path + QStringLiteral("/Contents/Info.plist"), plist);
+        QByteArray err;
+        EXPECT_EQ(run({QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), app.path}, &err), 1)
+            << what;
+        EXPECT_TRUE(err.contains("bundle format unrecognized")) << what << ": " << err.constData();
+    }
 }

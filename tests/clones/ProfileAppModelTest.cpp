@@ -93,6 +93,30 @@ TEST(ProfileAppModel, StartUpRemovesOrphansFirstThenPreparesEveryProfile)
     EXPECT_TRUE(QFile::exists(foreign)) << "a bundle without our identity key is spared";
 }
 
+TEST(ProfileAppModel, PreparingManyProfilesChangesGeneratingOnceInAndOnceForTheEndsTakenTogether)
+{
+    QStringList names;
+    for (int i = 0; i < 24; ++i)
+        names << QStringLiteral("P%1").arg(i);
+    BraveWorld world(names);
+    AppState state;
+    EXPECT_EQ(state.generating(), QSet<QString>(names.cbegin(), names.cend()));
+    settle(state);
+
+    // A new preparation: every profile in at once; builds that all end before
+    // the main thread looks leave together.
+    QSignalSpy generating(&state, &AppState::generatingChanged);
+    state.preparerLesApps();
+    EXPECT_EQ(generating.count(), 1);
+    EXPECT_EQ(state.generating().size(), names.size());
+    state.cloneQueue().waitUntilIdle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(generating.count(), 2);
+    EXPECT_TRUE(state.generating().isEmpty());
+    for (const QString& name : names)
+        EXPECT_TRUE(QFile::exists(clonePath(QStringLiteral("Brave"), name))) << qPrintable(name);
+}
+
 TEST(ProfileAppModel, AppearanceChangesAreDebouncedToOneBuildOfTheLastProfile)
 {
     BraveWorld world({"A", "B"});

@@ -3,17 +3,14 @@
 // length (big-endian), then one entry per file, each a type code, its length
 // and the PNG bytes as they stand. The file is written aside and renamed over
 // the output, so a link at the output path is replaced, never written through.
+#include "tools/minimal/Files.h"
 #include "tools/minimal/MinimalTools.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -54,39 +51,6 @@ bool isPngOfSide(const std::string& data, unsigned side)
     static const std::string signature("\x89PNG\r\n\x1a\n", 8);
     return data.size() >= 24 && data.compare(0, 8, signature) == 0 && data.compare(12, 4, "IHDR") == 0
         && readBigEndian(data, 16) == side && readBigEndian(data, 20) == side;
-}
-
-bool writeAside(const std::string& path, const std::string& data, std::string* problem)
-{
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "/." + name + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        *problem = std::strerror(errno);
-        return false;
-    }
-    int code = 0;
-    for (size_t done = 0; done < data.size() && code == 0;) {
-        const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
-        if (put < 0 && errno != EINTR)
-            code = errno;
-        else if (put > 0)
-            done += size_t(put);
-    }
-    if (code == 0 && ::fchmod(fd, 0644) != 0)
-        code = errno;
-    if (::close(fd) != 0 && code == 0)
-        code = errno;
-    if (code == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
-        code = errno;
-    if (code != 0) {
-        ::unlink(temp.c_str());
-        *problem = std::strerror(code);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -142,7 +106,7 @@ int minimalIconutil(const std::vector<std::string>& args)
     appendBigEndian(icns, entries.size() + 8);
     icns += entries;
     std::string problem;
-    if (!writeAside(output, icns, &problem))
+    if (!files::writeAside(output, icns, &problem))
         return fail(output + ": " + problem);
     return 0;
 }

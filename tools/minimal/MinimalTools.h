@@ -6,3 +6,5 @@
 // status the real tool would give.
 int minimalIconutil(const std::vector<std::string>& args);
 int minimalXattr(const std::vector<std::string>& args);
+int minimalCodesign(const std::vector<std::string>& args);
+int minimalSecurity(const std::vector<std::string>& args);

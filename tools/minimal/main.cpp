@@ -1,7 +1,8 @@
-// The tools a profile-app build runs most (iconutil, xattr) in plain C++:
-// without Qt a run starts in a few milliseconds, where the Qt builds of the
-// tool program spend most of theirs loading libraries. Same behaviour and
-// exit statuses as the stand-ins of the full tool program.
+// The tools a profile-app build runs (iconutil, xattr, security, codesign) in
+// plain C++ over the property-list library: without Qt a run starts in a few
+// milliseconds, where the Qt builds of the tool program spend most of theirs
+// loading libraries. The Qt builds hand codesign and security over to this
+// one; their iconutil and xattr behave the same as these.
 #include "tools/minimal/MinimalTools.h"
 
 #include <cstdio>
@@ -23,6 +24,10 @@ int main(int argc, char** argv)
         return minimalIconutil(args);
     if (name == "xattr")
         return minimalXattr(args);
+    if (name == "codesign")
+        return minimalCodesign(args);
+    if (name == "security")
+        return minimalSecurity(args);
     std::fprintf(stderr, "corvelle-tool-min: unknown tool %s\n", name.c_str());
     return 64;
 }

@@ -1,0 +1,40 @@
+// codesign and security live in the tool program that loads no Qt, beside
+// this one: the Qt builds hand those over to it.
+#include "tools/Tools.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+int forward(const char* tool, const QStringList& args)
+{
+    const QByteArray minimal =
+        QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/corvelle-tool-min"));
+    std::vector<QByteArray> storage = {minimal, QByteArray(tool)};
+    for (const QString& arg : args)
+        storage.push_back(QFile::encodeName(arg));
+    std::vector<char*> argv;
+    for (QByteArray& item : storage)
+        argv.push_back(item.data());
+    argv.push_back(nullptr);
+    ::execv(minimal.constData(), argv.data());
+    std::fprintf(stderr, "%s: cannot start %s\n", tool, minimal.constData());
+    return 127;
+}
+
+} // namespace
+
+int toolCodesign(const QStringList& args)
+{
+    return forward("codesign", args);
+}
+
+int toolSecurity(const QStringList& args)
+{
+    return forward("security", args);
+}
