@@ -15,12 +15,16 @@
 # medians of RUNS runs (default 5) and their ratio are printed last.
 #
 # PEAK_RSS_PROGRAM=PATH measures that program in Corvelle's place (a build
-# kept aside, to compare before and after in one run).
+# kept aside, to compare before and after in one run). PEAK_RSS_WARM=1
+# measures a later start instead of the first: each program is started and
+# ended once in its home before the measured start (the profile apps the
+# first start prepares are there by then).
 set -euo pipefail
 SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(realpath -m "${1:-$SOURCE/build}")
 RUNS=${2:-5}
 SETTLE=${PEAK_RSS_SETTLE:-5}
+WARM=${PEAK_RSS_WARM:-}
 PROGRAM=${PEAK_RSS_PROGRAM:-$BUILD/corvelle}
 ANCHOR=$BUILD/bench/anchor/minimal_tray
 
@@ -31,7 +35,7 @@ done
 # Everything below runs on a private X server and session bus.
 if [ -z "${PEAK_RSS_INSIDE:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- \
-    env PEAK_RSS_INSIDE=1 PEAK_RSS_PROGRAM="$PROGRAM" "$0" "$BUILD" "$RUNS"
+    env PEAK_RSS_INSIDE=1 PEAK_RSS_PROGRAM="$PROGRAM" PEAK_RSS_WARM="$WARM" "$0" "$BUILD" "$RUNS"
 fi
 
 WORK=$(mktemp -d)
@@ -69,20 +73,31 @@ await_window() {
 
 kib() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$2/status"; }
 
-# measure NAME EXECUTABLE: prints "NAME HWM_KIB RSS_KIB".
-measure() {
-  local name=$1 exe=$2 home=$WORK/run/home hwm rss
-  rm -rf "$WORK/run"
-  mkdir -p -m 700 "$WORK/run" "$WORK/run/tmp"
-  cp -a "$WORK/template/sandbox/home" "$home"
-  HOME=$home TMPDIR=$WORK/run/tmp CORVELLE_APPLICATIONS_DIR=$APPLICATIONS XDG_RUNTIME_DIR=$WORK/run/tmp \
+# start NAME EXECUTABLE: starts it in the run's home (pid in $pid) and waits for its window.
+start() {
+  HOME=$WORK/run/home TMPDIR=$WORK/run/tmp CORVELLE_APPLICATIONS_DIR=$APPLICATIONS XDG_RUNTIME_DIR=$WORK/run/tmp \
     env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u BROWSER \
-    "$exe" > "$WORK/$name.log" 2>&1 &
+    "$2" > "$WORK/$1.log" 2>&1 &
   pid=$!
   if ! await_window "$pid" 60; then
-    echo "peak_rss.sh: $name showed no window (log: $(tail -3 "$WORK/$name.log"))" >&2
+    echo "peak_rss.sh: $1 showed no window (log: $(tail -3 "$WORK/$1.log"))" >&2
     exit 1
   fi
+}
+
+# measure NAME EXECUTABLE: prints "NAME HWM_KIB RSS_KIB".
+measure() {
+  local name=$1 exe=$2 hwm rss
+  rm -rf "$WORK/run"
+  mkdir -p -m 700 "$WORK/run" "$WORK/run/tmp"
+  cp -a "$WORK/template/sandbox/home" "$WORK/run/home"
+  if [ -n "$WARM" ]; then
+    start "$name" "$exe"
+    sleep "$SETTLE"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+  fi
+  start "$name" "$exe"
   sleep "$SETTLE"
   hwm=$(kib VmHWM "$pid")
   rss=$(kib VmRSS "$pid")
