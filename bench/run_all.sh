@@ -75,4 +75,8 @@ if [ -z "${SKIP_LINKS:-}" ]; then
     e2e/links_journey.sh "$BUILD" "$OUT/journey" en >/dev/null 2>&1 || echo "  link journey failed" >&2
   grep -E 'median|no delivery' "$OUT/journey/bench.txt" 2>/dev/null | sed 's/^/  /' || echo "  not measured"
 fi
-echo "peak RSS, idle with the main window open: not measured yet (the main window lands later)"
+echo "peak RSS, idle with the main window open (median of 5; the anchor is a minimal Qt Widgets program with a tray icon):"
+echo "  first start in a fresh home (the profile app of the sandbox's profile is prepared meanwhile):"
+bench/peak_rss.sh "$BUILD" 5 2>/dev/null | sed 's/^/    /' || echo "    not measured" >&2
+echo "  a later start in the same home:"
+PEAK_RSS_WARM=1 bench/peak_rss.sh "$BUILD" 5 2>/dev/null | sed 's/^/    /' || echo "    not measured" >&2

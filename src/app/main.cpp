@@ -4,6 +4,7 @@
 #include "model/AppState.h"
 #include "platform/LinkChannel.h"
 #include "platform/Log.h"
+#include "platform/Memory.h"
 #include "ui/AccessAlert.h"
 #include "ui/FolderChooserDialog.h"
 
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::returnLargeBlocksPromptly();
     QApplication::setApplicationName(QStringLiteral("Corvelle"));
 
     // The one option of our own: prints the version and changes nothing.

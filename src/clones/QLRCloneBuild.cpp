@@ -6,6 +6,7 @@
 #include "platform/DirectoryEnumerator.h"
 #include "platform/FileOperations.h"
 #include "platform/FileVersion.h"
+#include "platform/ImageFile.h"
 #include "platform/ItemSwap.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <mutex>
 
@@ -75,9 +75,8 @@ std::optional<QImage> loadImage(const QString& path)
 {
     if (path.isEmpty() || !platform::fileExists(path))
         return std::nullopt;
-    QImageReader reader(path);
-    QImage image;
-    if (!reader.read(&image) || image.isNull())
+    const QImage image = platform::readImageFile(path);
+    if (image.isNull())
         return std::nullopt;
     return image;
 }

@@ -1,6 +1,7 @@
 #include "clones/PngSquare.h"
 #include "clones/QLRCloneBuilder.h"
 #include "model/AppState.h"
+#include "model/PhotoCache.h"
 #include "model/QLRProfileColors.h"
 #include "model/QLRProfilesINI.h"
 
@@ -55,10 +56,7 @@ std::optional<QImage> AppState::photo(const QString& profile) const
     const QString key = m_selectedFamily.storageKey(profile);
     if (!QLRProfileColors::hasPhotoForProfile(key))
         return std::nullopt;
-    QImage image(QLRProfileColors::photoPathForProfile(key));
-    if (image.isNull())
-        return std::nullopt;
-    return image;
+    return PhotoCache::shared().photo(QLRProfileColors::photoPathForProfile(key));
 }
 
 void AppState::setPhoto(const std::optional<QImage>& image, const QString& profile)
@@ -67,6 +65,7 @@ void AppState::setPhoto(const std::optional<QImage>& image, const QString& profi
     std::optional<QByteArray> data;
     if (image)
         data = pngSquare(*image, 512);
+    PhotoCache::shared().forget(QLRProfileColors::photoPathForProfile(key));
     QLRProfileColors::setPhotoData(data, key);
     notifyObservers();
     if (color(profile))

@@ -2,6 +2,7 @@
 // application launch and exit (workspace notifications), never by a timer.
 #include "clones/QLRCloneBuilder.h"
 #include "model/AppState.h"
+#include "model/PhotoCache.h"
 #include "model/ProfilesAccess.h"
 #include "model/QLR.h"
 #include "model/QLRProfileColors.h"
@@ -118,11 +119,8 @@ QList<AppState::FamilleDeMenu> AppState::profilsDeToutesLesFamilles() const
                 profile.pid = open.value(name);
             profile.pseudo = QLRProfileColors::pseudoForProfile(key).value_or(QString());
             profile.emoji = QLRProfileColors::emojiForProfile(key).value_or(QString());
-            if (QLRProfileColors::hasPhotoForProfile(key)) {
-                const QImage photo(QLRProfileColors::photoPathForProfile(key));
-                if (!photo.isNull())
-                    profile.photo = photo;
-            }
+            if (QLRProfileColors::hasPhotoForProfile(key))
+                profile.photo = PhotoCache::shared().photo(QLRProfileColors::photoPathForProfile(key));
             profile.couleur = QLRProfileColors::colorForProfile(key);
             entry.profils.append(profile);
         }

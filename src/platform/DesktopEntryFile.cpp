@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -119,7 +121,9 @@ std::optional<DesktopEntryFile> DesktopEntryFile::read(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray text = file.read(1 << 20);
+    // At most 1 MiB, and no buffer larger than the file: QIODevice::read
+    // reserves its whole limit first.
+    const QByteArray text = file.read(std::min<qint64>(file.size(), 1 << 20));
     if (!text.contains("[Desktop Entry]"))
         return std::nullopt;
     return parse(text);

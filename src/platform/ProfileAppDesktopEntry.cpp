@@ -13,6 +13,8 @@
 #include <QFileSystemWatcher>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -128,8 +130,9 @@ bool installProfileAppEntry(const QString& bundlePath, Error* error)
         iconFile += QStringLiteral(".icns");
     QFile icns(joinPath(bundlePath, QStringLiteral("Contents/Resources/") + iconFile));
     if (icns.open(QIODevice::ReadOnly)) {
-        // Icons are small; an oversized file is not read whole.
-        if (const auto png = pngFromIcns(icns.read(64 << 20), 512))
+        // Icons are small; an oversized file is not read whole. No buffer
+        // larger than the file: QIODevice::read reserves its whole limit first.
+        if (const auto png = pngFromIcns(icns.read(std::min<qint64>(icns.size(), 64 << 20)), 512))
             writeIfChanged(profileAppIconPath(bundlePath), *png, nullptr);
     }
     return writeIfChanged(profileAppEntryPath(bundlePath), profileAppEntryText(bundlePath, name), error);

@@ -1,4 +1,5 @@
 #include "platform/SerialQueue.h"
+#include "platform/Memory.h"
 
 #include <pthread.h>
 
@@ -52,6 +53,15 @@ void SerialQueue::run()
             m_busy = true;
         }
         work();
+        bool drained;
+        {
+            std::lock_guard lock(m_mutex);
+            drained = m_work.empty();
+        }
+        // A build leaves its pictures' memory in this thread's pool: given
+        // back once the queue runs dry, before anyone waits on it.
+        if (drained)
+            releaseFreeMemory();
         {
             std::lock_guard lock(m_mutex);
             m_busy = false;

@@ -93,36 +93,47 @@ void paint(QPainter& painter, const QPainterPath& shape, const Spec& spec)
     const qreal pad = std::ceil(3.0 * sigma) + 1.0;
     const QRectF bounds = shape.boundingRect().adjusted(-pad, -pad, pad, pad);
 
-    // The shape's own blurred image, cached: hover changes repaint every frame.
-    size_t key = qHash(spec.color.rgba()) ^ (qHash(qRound(spec.radius * 100)) << 1) ^ (qHash(qRound(scale * 100)) << 2);
+    // The shape's blurred mask, cached: hover changes repaint every frame.
+    // Kept as coverage alone (a quarter of the memory of a coloured picture)
+    // and without the colour, which hover animations change at every frame:
+    // a coloured picture per frame filled the cache with pictures used once.
+    size_t key = qHash(qRound(spec.radius * 100)) ^ (qHash(qRound(scale * 100)) << 2);
     for (int i = 0; i < shape.elementCount(); ++i) {
         const QPainterPath::Element e = shape.elementAt(i);
         key = key * 31 + qHash(qRound((e.x - bounds.left()) * 64)) * 7 + qHash(qRound((e.y - bounds.top()) * 64)) + size_t(e.type);
     }
-    static QCache<size_t, QImage> cache(96);
-    QImage* image = cache.object(key);
-    if (!image) {
+    static QCache<size_t, QImage> masks(2 * 1024); // KiB
+    QImage mask;
+    if (const QImage* kept = masks.object(key)) {
+        mask = *kept;
+    } else {
         const QSize pixels(std::max(1, int(std::ceil(bounds.width() * scale))), std::max(1, int(std::ceil(bounds.height() * scale))));
-        auto* made = new QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        made->fill(Qt::transparent);
+        QImage blurred(pixels, QImage::Format_ARGB32_Premultiplied);
+        blurred.fill(Qt::transparent);
         {
-            QPainter p(made);
+            QPainter p(&blurred);
             p.setRenderHint(QPainter::Antialiasing);
             p.scale(scale, scale);
             p.translate(-bounds.topLeft());
             p.fillPath(shape, Qt::black);
         }
-        blur(*made, sigma * scale);
-        {
-            QPainter p(made);
-            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            p.fillRect(made->rect(), spec.color);
-        }
-        made->setDevicePixelRatio(scale);
-        cache.insert(key, made);
-        image = made;
+        blur(blurred, sigma * scale);
+        mask = blurred.convertToFormat(QImage::Format_Alpha8);
+        const qsizetype kib = std::max<qsizetype>(1, mask.sizeInBytes() / 1024);
+        if (kib <= masks.maxCost())
+            masks.insert(key, new QImage(mask), kib);
     }
-    painter.drawImage(bounds.topLeft() + spec.offset, *image);
+    // The colour where the mask covers: each pixel the colour times the
+    // mask's coverage, as filling the black shadow "source in" gave.
+    QImage shadow(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(spec.color);
+    {
+        QPainter p(&shadow);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, mask);
+    }
+    shadow.setDevicePixelRatio(scale);
+    painter.drawImage(bounds.topLeft() + spec.offset, shadow);
 }
 
 } // namespace Shadow

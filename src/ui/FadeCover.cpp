@@ -2,7 +2,10 @@
 
 #include "style/AuroraBackground.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 FadeCover::FadeCover(QWidget* window, QWidget* parent)
     : QWidget(parent)
@@ -22,14 +25,25 @@ void FadeCover::setCover(qreal amount)
     }
 }
 
-void FadeCover::paintEvent(QPaintEvent*)
+void FadeCover::paintEvent(QPaintEvent* event)
 {
+    // The part of the window's background that lies under this cover, drawn
+    // a band at a time: no picture of the whole window is made or kept.
+    constexpr int kBand = 32; // a band stays below the size the allocator maps on its own
     const qreal ratio = devicePixelRatioF();
-    if (m_background.isNull() || m_background.size() != m_window->size() * ratio)
-        m_background = AuroraBackground::render(m_window->size(), ratio);
+    const QPoint origin = mapTo(m_window, QPoint(0, 0));
+    const QRect area = event->rect();
     QPainter p(this);
     p.setOpacity(m_amount);
-    // The part of the window's background that lies under this cover.
-    const QPoint origin = mapTo(m_window, QPoint(0, 0));
-    p.drawImage(QPointF(-origin), m_background);
+    for (int top = area.top(); top <= area.bottom(); top += kBand) {
+        const QRect band(area.left(), top, area.width(), std::min(kBand, area.bottom() + 1 - top));
+        QImage layer(band.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        layer.setDevicePixelRatio(ratio);
+        {
+            QPainter l(&layer);
+            l.translate(-QPointF(band.topLeft() + origin));
+            AuroraBackground::paint(l, m_window->size());
+        }
+        p.drawImage(band.topLeft(), layer);
+    }
 }

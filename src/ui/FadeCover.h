@@ -1,5 +1,4 @@
 #pragma once
-#include <QImage>
 #include <QWidget>
 
 // Fades what lies under it in by covering it with the window's own
@@ -20,6 +19,5 @@ protected:
 
 private:
     QWidget* m_window;
-    QImage m_background;
     qreal m_amount = 0;
 };

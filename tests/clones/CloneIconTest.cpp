@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QProcess>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -291,4 +292,40 @@ TEST(IconPng, DecodesBackToTheSamePixels)
         EXPECT_EQ(back, image.convertToFormat(QImage::Format_RGBA8888)) << c.format;
     }
     EXPECT_TRUE(encodeIconPng(QImage()).isEmpty());
+}
+
+TEST(IconPng, BandsMakeTheSameFileAsOneDeflateOverTheWholeImage)
+{
+    // The encoder converts, filters and deflates a few rows at a time; the
+    // file must be the one a single pass over the whole image gives.
+    const auto wholeImage = [](const QImage& image) {
+        const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+        const qsizetype rowBytes = qsizetype(rgba.width()) * 4;
+        QByteArray filtered;
+        for (int y = 0; y < rgba.height(); ++y) {
+            const auto* row = reinterpret_cast<const quint8*>(rgba.constScanLine(y));
+            filtered.append(char(1));
+            for (qsizetype i = 0; i < rowBytes; ++i)
+                filtered.append(char(quint8(row[i] - (i >= 4 ? row[i - 4] : 0))));
+        }
+        return qCompress(filtered, 3).mid(4);
+    };
+    const auto idatOf = [](const QByteArray& png) {
+        const qsizetype at = png.indexOf("IDAT");
+        const quint32 length = qFromBigEndian<quint32>(png.constData() + at - 4);
+        return png.mid(at + 4, length);
+    };
+    for (const QSize size : {QSize(1, 1), QSize(300, 47), QSize(129, 16), QSize(64, 200)}) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        quint32 seed = 12345;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const int alpha = (x + y) % 5 == 0 ? int(seed >> 24) : 255;
+                image.setPixelColor(x, y, QColor(x % 256, (y * 3) % 256, int(seed >> 16) % 256, alpha));
+            }
+        EXPECT_EQ(idatOf(encodeIconPng(image)), wholeImage(image)) << size.width() << "x" << size.height();
+        const QImage back = QImage::fromData(encodeIconPng(image), "PNG");
+        EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32));
+    }
 }

@@ -43,8 +43,17 @@ QString downloadFileName(const QUrl& url)
 } // namespace
 
 Updater::Updater(ConfigurationSource source, QObject* parent)
-    : QObject(parent), m_source(std::move(source)), m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_source(std::move(source))
 {
+}
+
+QNetworkAccessManager& Updater::network()
+{
+    // Made for the first check: until the user asks, the program does not
+    // pay for a network stack it may never use.
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    return *m_network;
 }
 
 Updater::~Updater()
@@ -83,7 +92,7 @@ void Updater::checkForUpdates()
     const Configuration configuration = m_source();
     setChecking(true);
     m_check = BoundedFetch::start(
-        *m_network, configuration.feedUrl, {kMaxFeedBytes, configuration.feedTimeout},
+        network(), configuration.feedUrl, {kMaxFeedBytes, configuration.feedTimeout},
         [this, configuration](const BoundedFetch::Result& result) {
             if (result.failure)
                 platform::log(QStringLiteral("Recherche de mises à jour : %1 (%2) %3")
@@ -126,7 +135,7 @@ void Updater::downloadUpdate(const AppcastItem& item)
         return;
     }
     m_download = BoundedFetch::start(
-        *m_network, item.downloadUrl, {item.length, kDownloadTimeout},
+        network(), item.downloadUrl, {item.length, kDownloadTimeout},
         [this, item, publicKey](const BoundedFetch::Result& result) {
             // More bytes than announced is a length mismatch, not a size limit.
             std::optional<UpdateFailure> failure = result.failure;

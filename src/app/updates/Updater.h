@@ -74,12 +74,13 @@ signals:
 
 private:
     void setChecking(bool checking);
+    QNetworkAccessManager& network();
     void feedArrived(const Configuration& configuration, const QByteArray& data, std::optional<UpdateFailure> failure);
     void downloadArrived(const AppcastItem& item, const QByteArray& publicKey, const QByteArray& data,
                          std::optional<UpdateFailure> failure);
 
     ConfigurationSource m_source;
-    QNetworkAccessManager* m_network;
+    QNetworkAccessManager* m_network = nullptr;
     QPointer<BoundedFetch> m_check;
     QPointer<BoundedFetch> m_download;
     bool m_started = false;
