@@ -70,13 +70,15 @@ for name, values in sorted(r.items()):
 PY
 
 if [ -z "${SKIP_LINKS:-}" ]; then
-  echo "link hand-off (median of 25; the first line is the browser's own hand-off, the anchor):"
+  echo "link hand-off (median of 25; the launcher is compared with the browser's own hand-off, xdg-open with xdg-open handing the link to the browser's own command):"
   xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- env JOURNEY_BENCH=25 \
     e2e/links_journey.sh "$BUILD" "$OUT/journey" en >/dev/null 2>&1 || echo "  link journey failed" >&2
   grep -E 'median|no delivery' "$OUT/journey/bench.txt" 2>/dev/null | sed 's/^/  /' || echo "  not measured"
 fi
 echo "peak RSS, idle with the main window open (median of 5; the anchor is a minimal Qt Widgets program with a tray icon):"
 echo "  first start in a fresh home (the profile app of the sandbox's profile is prepared meanwhile):"
-bench/peak_rss.sh "$BUILD" 5 2>/dev/null | sed 's/^/    /' || echo "    not measured" >&2
+bench/peak_rss.sh "$BUILD" 5 2>"$OUT/peak.err" | sed 's/^/    /' \
+  || { echo "    not measured:" >&2; tail -3 "$OUT/peak.err" | sed 's/^/      /' >&2; }
 echo "  a later start in the same home:"
-PEAK_RSS_WARM=1 bench/peak_rss.sh "$BUILD" 5 2>/dev/null | sed 's/^/    /' || echo "    not measured" >&2
+PEAK_RSS_WARM=1 bench/peak_rss.sh "$BUILD" 5 2>"$OUT/peak-warm.err" | sed 's/^/    /' \
+  || { echo "    not measured:" >&2; tail -3 "$OUT/peak-warm.err" | sed 's/^/      /' >&2; }

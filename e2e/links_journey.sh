@@ -54,18 +54,31 @@ panel_shown() { present class=LienChoixVue; }
 # browser's own hand-off: the profile app's engine run again with the profile's
 # arguments and the link, as a second start of the browser does; then
 # Corvelle's light launcher (what the desktop entry runs) and xdg-open
-# (through the desktop's default-browser setting).
+# (through the desktop's default-browser setting). xdg-open is compared with
+# xdg-open handing the link to the browser's own command through a desktop
+# entry of its own, so that the script's own cost is in both.
 bench() { # family label
   [ -n "${JOURNEY_BENCH:-}" ] || return 0
   local clone="$CLONES/$2 – Perso.app" own
   case $1 in
-    firefox) own="'$clone/Contents/MacOS/firefox-esr' --profile '$FIREFOX_PROFILES/Profiles/Perso' {url}" ;;
-    chromium) own="'$clone/Contents/MacOS/chromium-launcher' '--user-data-dir=$DATA/UserData/chromium/Perso' {url}" ;;
+    firefox) own="'$clone/Contents/MacOS/firefox-esr' --profile '$FIREFOX_PROFILES/Profiles/Perso'" ;;
+    chromium) own="'$clone/Contents/MacOS/chromium-launcher' '--user-data-dir=$DATA/UserData/chromium/Perso'" ;;
   esac
+  # xdg-utils cannot check an entry whose program path is quoted, so the
+  # entry names a small script without spaces that runs the browser's command.
+  local entries=${XDG_DATA_HOME:-$HOME/.local/share}/applications script="$HOME/.local/bin/bench-browser"
+  mkdir -p "$entries" "$(dirname "$script")"
+  printf '#!/bin/sh\nexec %s "$@"\n' "$own" > "$script"
+  chmod +x "$script"
+  printf '[Desktop Entry]\nType=Application\nName=Bench browser\nExec=%s %%u\nMimeType=x-scheme-handler/http;\n' \
+    "$script" > "$entries/bench-browser.desktop"
   /usr/bin/python3 "$E2E_DIR/../bench/link_overhead.py" "$PORT" "$REQUESTS" "$JOURNEY_BENCH" \
-    "browser=$own" \
+    "browser=$own {url}" \
     "launcher=$BUILD/corvelle-link {url}" \
-    "xdg-open=xdg-open {url}" | tee -a "$OUT/bench.txt" >&2
+    "xdg-open-browser=xdg-mime default bench-browser.desktop x-scheme-handler/http ;; xdg-open {url}" \
+    "xdg-open:xdg-open-browser=xdg-mime default corvelle.desktop x-scheme-handler/http ;; xdg-open {url}" \
+    | tee -a "$OUT/bench.txt" >&2
+  xdg-settings set default-web-browser corvelle.desktop
 }
 
 journey() { # family label
@@ -95,7 +108,13 @@ journey() { # family label
   delivered_to "$family" Perso "/$family-one" || fail "$label: the link did not reach the one running profile app"
   panel_shown && fail "$label: a panel appeared with only one profile open"
   log "one profile open: the link reached Perso"
-  bench "$family" "$label"
+  if [ -n "${JOURNEY_BENCH:-}" ]; then
+    # The rounds leave many tabs and a second engine start behind: time only.
+    bench "$family" "$label"
+    stop_corvelle
+    quit_profile_app "$label" Perso
+    return 0
+  fi
 
   # Two running: the panel asks; a click delivers to the chosen profile.
   open_profile_app "$label" Travail
