@@ -21,7 +21,10 @@ trap 'kill "$corvelle" 2>/dev/null || true; wait "$corvelle" 2>/dev/null || true
 if window=$(await_main_window_of "$corvelle" 60); then
   echo "Corvelle's window is on screen, $(( ($(date +%s%N) - STARTED) / 1000000 )) ms after the command." >&2
   sleep 2 # the window fades and slides in
-  /usr/bin/import -window "$window" "$SHOT"
+  # What the screen shows where the window is, with any alert over it (a
+  # grab of the window alone leaves another window's area black).
+  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  /usr/bin/import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$SHOT"
   echo "Screenshot of the window: $SHOT" >&2
 else
   /usr/bin/import -window root "$SHOT" 2>/dev/null || true
