@@ -75,9 +75,14 @@ std::optional<QImage> loadImage(const QString& path)
 {
     if (path.isEmpty() || !platform::fileExists(path))
         return std::nullopt;
-    const QImage image = platform::readImageFile(path);
+    QImage image = platform::readImageFile(path);
     if (image.isNull())
         return std::nullopt;
+    // In the form the smooth scaling works in: converted once here, in place,
+    // rather than copied again for every size drawn.
+    const QImage::Format working = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != working)
+        image.convertTo(working);
     return image;
 }
 

@@ -2,12 +2,14 @@
 #include "clones/QLRCloneBuilder.h"
 #include "platform/ContainedFiles.h"
 #include "platform/FileOperations.h"
+#include "platform/IcnsFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/ToolProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -30,6 +32,7 @@
 namespace {
 
 constexpr int kDetailThreshold = 64;
+constexpr qint64 kMaxIconFileBytes = 64 << 20;
 
 QRectF flipY(qreal c, qreal x, qreal y, qreal w, qreal h)
 {
@@ -160,10 +163,23 @@ QImage centredSquare(const QImage& image)
 // largest image), or only the knowledge that some image in it can be read.
 enum class IconRead { Largest, AnyImage };
 
-// Multi-image formats (ICNS) are read entry by entry; a plain read gives only
-// the first. For AnyImage the first entry that decodes is the answer.
+// An ICNS of PNG entries (what iconutil writes) is read by walking it, with
+// the PNG reader alone, decoding only the entry wanted: for AnyImage the
+// smallest, which proves the file readable at the least cost. Other files,
+// and ICNS files of older entry kinds, go through the toolkit's readers, one
+// entry at a time (a plain read gives only the first).
 std::optional<QImage> loadIcon(const QString& path, IconRead wanted)
 {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxIconFileBytes) {
+        const QByteArray head = file.peek(4);
+        if (head == "icns") {
+            const auto pick = wanted == IconRead::Largest ? platform::IcnsPick::largest : platform::IcnsPick::smallest;
+            if (std::optional<QImage> image = platform::imageFromIcns(file.readAll(), pick))
+                return image;
+        }
+    }
+    file.close();
     QImageReader reader(path);
     QImage best;
     const int count = std::max(1, reader.imageCount());
