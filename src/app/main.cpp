@@ -9,6 +9,7 @@
 #include "ui/FolderChooserDialog.h"
 
 #include <QApplication>
+#include <QPixmapCache>
 
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,11 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Each widget drawn through a graphics effect leaves its latest picture in
+    // the toolkit's picture cache, where nothing looks it up again: a copy of
+    // every card and button. A small cache keeps the few small pictures that
+    // are reused (icons) and refuses those.
+    QPixmapCache::setCacheLimit(256); // KiB
     // The first instance keeps its own links for after start-up.
     if (claimed == platform::LinkChannel::Start::primary)
         channel.listen();

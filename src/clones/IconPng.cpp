@@ -41,9 +41,8 @@ QImage rgbaBand(const QImage& image, int firstRow)
 
 // The image data: every row "Sub"-filtered (each byte minus the same channel
 // of the pixel to its left) and deflated as it is made.
-std::optional<QByteArray> compressedRows(const QImage& image)
+std::optional<QByteArray> compressedRows(int width, int height, const std::function<QImage(int)>& rowsFrom)
 {
-    const int width = image.width(), height = image.height();
     const size_t rowBytes = size_t(width) * 4;
     z_stream stream {};
     if (deflateInit(&stream, 3) != Z_OK)
@@ -53,14 +52,27 @@ std::optional<QByteArray> compressedRows(const QImage& image)
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
     stream.avail_out = uInt(out.size());
     std::vector<quint8> filtered(rowBytes + 1);
-    QImage band;
+    QImage rows, band; // the rows given last, and the converted band of them in use
+    int rowsFirst = 0, bandFirst = 0;
     bool ok = true;
     for (int y = 0; y <= height && ok; ++y) {
         const bool last = y == height;
         if (!last) {
-            if (y % kBandRows == 0)
-                band = rgbaBand(image, y);
-            const quint8* rgba = band.constScanLine(y % kBandRows);
+            if (rows.isNull() || y >= rowsFirst + rows.height()) {
+                band = QImage();
+                rows = QImage(); // gone before the next rows are made
+                rows = rowsFrom(y);
+                rowsFirst = y;
+                if (rows.width() != width || rows.height() < 1) {
+                    ok = false;
+                    break;
+                }
+            }
+            if (band.isNull() || y >= bandFirst + band.height()) {
+                band = rgbaBand(rows, y - rowsFirst);
+                bandFirst = y;
+            }
+            const quint8* rgba = band.constScanLine(y - bandFirst);
             filtered[0] = 1; // Sub
             for (size_t i = 0; i < 4 && i < rowBytes; ++i)
                 filtered[1 + i] = rgba[i];
@@ -101,13 +113,22 @@ QByteArray encodeIconPng(const QImage& image)
 {
     if (image.isNull())
         return QByteArray();
-    const auto data = compressedRows(image);
+    return encodeIconPng(image.width(), image.height(), [&image](int firstRow) {
+        return firstRow == 0 ? image : QImage();
+    });
+}
+
+QByteArray encodeIconPng(int width, int height, const std::function<QImage(int firstRow)>& rowsFrom)
+{
+    if (width <= 0 || height <= 0)
+        return QByteArray();
+    const auto data = compressedRows(width, height, rowsFrom);
     if (!data)
         return QByteArray();
 
     QByteArray header;
-    appendBigEndian(header, quint32(image.width()));
-    appendBigEndian(header, quint32(image.height()));
+    appendBigEndian(header, quint32(width));
+    appendBigEndian(header, quint32(height));
     header.append(char(8)).append(char(6)).append(char(0)).append(char(0)).append(char(0)); // 8-bit RGBA
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);

@@ -67,6 +67,11 @@ public:
     static QImage tintedRepFromImage(const QImage& image, int size, const QColor& color,
                                      const std::optional<QString>& label, const QString& emoji,
                                      const std::optional<QImage>& photo, const std::optional<QImage>& badge);
+    // The same bitmap as PNG bytes; the large sizes are painted and encoded
+    // a band of rows at a time, never whole.
+    static QByteArray tintedRepPng(const QImage& image, int size, const QColor& color,
+                                   const std::optional<QString>& label, const QString& emoji,
+                                   const std::optional<QImage>& photo, const std::optional<QImage>& badge);
     // Name of the temporary iconset folder of this process.
     static QString iconsetDirectory();
 

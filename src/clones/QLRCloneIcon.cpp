@@ -128,29 +128,41 @@ void boxBlurAlpha(QImage& image, int radius, bool horizontal)
     }
 }
 
-// Draws the picture with a soft black shadow beneath it. Three box blurs
-// approach a Gaussian whose standard deviation is half the blur radius.
-void drawWithShadow(QPainter& painter, const QImage& picture, const QRectF& target, qreal blurRadius,
-                    const QPointF& offset, qreal shadowAlpha)
+// The corner picture at the pixel size it covers, with a soft black shadow
+// made for it. Three box blurs approach a Gaussian whose standard deviation
+// is half the blur radius.
+struct ShadowedPicture {
+    QImage picture;
+    QImage shadow;
+    int pad = 0;
+};
+
+ShadowedPicture withShadow(const QImage& picture, const QSizeF& size, qreal blurRadius, qreal shadowAlpha)
 {
-    const QImage scaled = resampled(picture, target.size());
-    const int pad = int(std::ceil(blurRadius * 1.5)) + 1;
-    QImage shadow(scaled.width() + 2 * pad, scaled.height() + 2 * pad, QImage::Format_ARGB32);
-    shadow.fill(Qt::transparent);
+    ShadowedPicture made;
+    made.picture = resampled(picture, size);
+    made.pad = int(std::ceil(blurRadius * 1.5)) + 1;
+    made.shadow = QImage(made.picture.width() + 2 * made.pad, made.picture.height() + 2 * made.pad, QImage::Format_ARGB32);
+    made.shadow.fill(Qt::transparent);
     {
-        QPainter layer(&shadow);
-        layer.drawImage(pad, pad, scaled);
+        QPainter layer(&made.shadow);
+        layer.drawImage(made.pad, made.pad, made.picture);
         layer.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        layer.fillRect(shadow.rect(), QColor::fromRgbF(0, 0, 0, float(shadowAlpha)));
+        layer.fillRect(made.shadow.rect(), QColor::fromRgbF(0, 0, 0, float(shadowAlpha)));
     }
     const qreal sigma = blurRadius / 2.0;
     const int box = int(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0));
     for (int pass = 0; pass < 3; ++pass) {
-        boxBlurAlpha(shadow, box, true);
-        boxBlurAlpha(shadow, box, false);
+        boxBlurAlpha(made.shadow, box, true);
+        boxBlurAlpha(made.shadow, box, false);
     }
-    painter.drawImage(target.topLeft() + offset - QPointF(pad, pad), shadow);
-    painter.drawImage(target.topLeft(), scaled);
+    return made;
+}
+
+void drawWithShadow(QPainter& painter, const ShadowedPicture& layer, const QPointF& topLeft, const QPointF& offset)
+{
+    painter.drawImage(topLeft + offset - QPointF(layer.pad, layer.pad), layer.shadow);
+    painter.drawImage(topLeft, layer.picture);
 }
 
 QImage centredSquare(const QImage& image)
@@ -213,28 +225,53 @@ QThreadPool& renderThread()
 
 } // namespace
 
-QImage QLRCloneBuilder::tintedRepFromImage(const QImage& image, int size, const QColor& color,
-                                           const std::optional<QString>& label, const QString& emoji,
-                                           const std::optional<QImage>& photo, const std::optional<QImage>& badge)
+namespace {
+
+// Where the layers of a bitmap of edge c go.
+QRectF tileRect(qreal c) { return QRectF(0.04 * c, 0.04 * c, 0.92 * c, 0.92 * c); }
+QRectF cornerRect(qreal c) { return flipY(c, 0.635 * c, 0.635 * c, 0.32 * c, 0.32 * c); }
+
+// The pictures a bitmap of one size draws, scaled (and the corner's shadow
+// blurred) once: a bitmap drawn band by band paints them again in each band.
+struct TileLayers {
+    int size = 0;
+    bool details = false;
+    std::optional<QImage> photo;
+    std::optional<ShadowedPicture> corner;
+};
+
+TileLayers prepareLayers(const QImage& image, int size, const std::optional<QImage>& photo,
+                         const std::optional<QImage>& badge)
 {
-    if (size <= 0)
-        return QImage();
-    QImage bitmap(size, size, QImage::Format_ARGB32_Premultiplied);
-    bitmap.fill(Qt::transparent);
+    TileLayers layers;
+    layers.size = size;
+    layers.details = size >= kDetailThreshold;
+    if (!layers.details)
+        return layers;
     const qreal c = size;
-    QPainter painter(&bitmap);
+    if (photo && !photo->isNull())
+        layers.photo = resampled(centredSquare(*photo), tileRect(c).size());
+    const QImage& corner = badge && !badge->isNull() ? *badge : image;
+    if (!corner.isNull())
+        layers.corner = withShadow(corner, cornerRect(c).size(), 0.022 * c, 0.4);
+    return layers;
+}
+
+void paintTile(QPainter& painter, const TileLayers& layers, const QColor& color, const std::optional<QString>& label,
+               const QString& emoji)
+{
+    const qreal c = layers.size;
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
 
-    const QRectF tile(0.04 * c, 0.04 * c, 0.92 * c, 0.92 * c);
+    const QRectF tile = tileRect(c);
     QPainterPath tilePath;
     tilePath.addRoundedRect(tile, 0.225 * c, 0.225 * c);
 
-    const bool details = size >= kDetailThreshold;
-    if (details && photo && !photo->isNull()) {
+    if (layers.photo) {
         painter.fillPath(tilePath, color);
         painter.save();
         painter.setClipPath(tilePath);
-        painter.drawImage(tile.topLeft(), resampled(centredSquare(*photo), tile.size()));
+        painter.drawImage(tile.topLeft(), *layers.photo);
         painter.restore();
         painter.strokePath(tilePath, QPen(color, 0.05 * c));
     } else {
@@ -243,8 +280,8 @@ QImage QLRCloneBuilder::tintedRepFromImage(const QImage& image, int size, const 
         gradient.setColorAt(0, top);
         gradient.setColorAt(1, blendedTowardBlack(top, 0.28));
         painter.fillPath(tilePath, gradient);
-        if (!details)
-            return bitmap;
+        if (!layers.details)
+            return;
         if (!emoji.isEmpty()) {
             const QFont font = emojiFont(0.5 * c);
             const QFontMetricsF metrics(font);
@@ -259,10 +296,8 @@ QImage QLRCloneBuilder::tintedRepFromImage(const QImage& image, int size, const 
         }
     }
 
-    const QImage& corner = badge && !badge->isNull() ? *badge : image;
-    if (!corner.isNull())
-        drawWithShadow(painter, corner, flipY(c, 0.635 * c, 0.635 * c, 0.32 * c, 0.32 * c), 0.022 * c,
-                       QPointF(0, 0.006 * c), 0.4);
+    if (layers.corner)
+        drawWithShadow(painter, *layers.corner, cornerRect(c).topLeft(), QPointF(0, 0.006 * c));
 
     if (label) {
         const QRectF banner = flipY(c, 0.06 * c, 0.05 * c, 0.88 * c, 0.24 * c);
@@ -282,7 +317,48 @@ QImage QLRCloneBuilder::tintedRepFromImage(const QImage& image, int size, const 
         const QRectF textRect = flipY(c, 0.12 * c, 0.05 * c + 0.12 * c - h / 2, width, h);
         drawTextAt(painter, QPointF(textRect.left() + (width - w) / 2, textRect.top()), text, font, Qt::white);
     }
+}
+
+// Rows of a bitmap: the tile painted into an image of those rows alone.
+QImage paintedRows(const TileLayers& layers, int firstRow, int rows, const QColor& color,
+                   const std::optional<QString>& label, const QString& emoji)
+{
+    QImage bitmap(layers.size, rows, QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(Qt::transparent);
+    QPainter painter(&bitmap);
+    painter.translate(0, -firstRow);
+    paintTile(painter, layers, color, label, emoji);
     return bitmap;
+}
+
+// From this size on, a bitmap is painted and encoded a band of rows at a
+// time: a whole 1024-pixel bitmap is 4 MiB held for the length of a build.
+constexpr int kBandedFromSize = 512;
+constexpr int kPaintedBandRows = 128;
+
+} // namespace
+
+QImage QLRCloneBuilder::tintedRepFromImage(const QImage& image, int size, const QColor& color,
+                                           const std::optional<QString>& label, const QString& emoji,
+                                           const std::optional<QImage>& photo, const std::optional<QImage>& badge)
+{
+    if (size <= 0)
+        return QImage();
+    return paintedRows(prepareLayers(image, size, photo, badge), 0, size, color, label, emoji);
+}
+
+QByteArray QLRCloneBuilder::tintedRepPng(const QImage& image, int size, const QColor& color,
+                                         const std::optional<QString>& label, const QString& emoji,
+                                         const std::optional<QImage>& photo, const std::optional<QImage>& badge)
+{
+    if (size <= 0)
+        return QByteArray();
+    const TileLayers layers = prepareLayers(image, size, photo, badge);
+    if (size < kBandedFromSize)
+        return encodeIconPng(paintedRows(layers, 0, size, color, label, emoji));
+    return encodeIconPng(size, size, [&](int firstRow) {
+        return paintedRows(layers, firstRow, std::min(kPaintedBandRows, size - firstRow), color, label, emoji);
+    });
 }
 
 QString QLRCloneBuilder::iconsetDirectory()
@@ -328,7 +404,7 @@ bool QLRCloneBuilder::tintIconAtPath(const QString& iconPath, const QColor& colo
     for (const Bitmap& bitmap : bitmaps)
         pngs.emplace(bitmap.size, QByteArray());
     auto render = [&](std::pair<const int, QByteArray>& entry) {
-        entry.second = encodeIconPng(tintedRepFromImage(icon, entry.first, color, label, emoji, photo, badge));
+        entry.second = tintedRepPng(icon, entry.first, color, label, emoji, photo, badge);
     };
     // The 1024-pixel bitmap is about as much work as the others together: it
     // is drawn and encoded on the render thread meanwhile.

@@ -167,13 +167,7 @@ void GlassCard::paintEvent(QPaintEvent*)
     Cards::paintGlassCard(p, rect(), m_cornerRadius, m_selected, m_tint, Theme::isDark(this));
 }
 
-GlossyCard::GlossyCard(qreal cornerRadius, QWidget* parent)
-    : QWidget(parent), m_cornerRadius(cornerRadius), m_effect(makeEffect(this, cornerRadius))
-{
-    refreshShadow();
-}
-
-void GlossyCard::refreshShadow() { m_effect->setShadow(Cards::glossyCardShadow(Theme::isDark(this))); }
+GlossyCard::GlossyCard(qreal cornerRadius, QWidget* parent) : QWidget(parent), m_cornerRadius(cornerRadius) {}
 
 void GlossyCard::paintEvent(QPaintEvent*)
 {
@@ -183,9 +177,24 @@ void GlossyCard::paintEvent(QPaintEvent*)
 
 void GlossyCard::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange)
-        refreshShadow();
+    if (event->type() == QEvent::PaletteChange && parentWidget())
+        parentWidget()->update(); // the shadow follows the theme
     QWidget::changeEvent(event);
+}
+
+CardSlot::CardSlot(QWidget* parent) : QWidget(parent) {}
+
+void CardSlot::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (QObject* child : children()) {
+        const auto* card = qobject_cast<const GlossyCard*>(child);
+        if (!card || card->isHidden())
+            continue;
+        const QPainterPath shape = Theme::continuousRoundedRect(QRectF(card->geometry()), card->cornerRadius());
+        Shadow::paint(p, shape, Cards::glossyCardShadow(Theme::isDark(card)));
+    }
 }
 
 WhiteReliefBox::WhiteReliefBox(qreal cornerRadius, const QColor& tint, bool hovering, QWidget* parent)

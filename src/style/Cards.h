@@ -50,20 +50,32 @@ private:
     SurfaceEffect* m_effect;
 };
 
-// White card with a gloss over its top half and a gradient border.
+// White card with a gloss over its top half and a gradient border. Its
+// shadow is painted by the CardSlot that holds it: a large card drawn through
+// a graphics effect is painted whole into a new picture whenever anything in
+// it changes (a blinking cursor, a child's animation).
 class GlossyCard : public QWidget {
     Q_OBJECT
 public:
     explicit GlossyCard(qreal cornerRadius = 22, QWidget* parent = nullptr);
+    qreal cornerRadius() const { return m_cornerRadius; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void refreshShadow();
     qreal m_cornerRadius;
-    SurfaceEffect* m_effect;
+};
+
+// Holds glossy cards (in its layout) and paints their shadows beneath them.
+class CardSlot : public QWidget {
+    Q_OBJECT
+public:
+    explicit CardSlot(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 // White raised box whose border and shadow take the tint while `hovering`.

@@ -17,6 +17,7 @@ constexpr qreal kCornerRatio = 0.2317;
 constexpr qreal kDotDiameter = 0.17;
 constexpr qreal kDotSpacing = 0.075;
 constexpr qreal kPulseScale = 1.015;
+constexpr qreal kPulseSteps = 24;
 const QColor kGlowColor = QColor::fromRgbF(0.3f, 0.9f, 0.5f, 0.5f);
 
 QEasingCurve easeInOutCurve()
@@ -162,8 +163,13 @@ void CorvelleIcon::applyPulse()
 {
     if (!m_effect)
         return;
-    m_effect->setScale(Theme::lerp(1.0, kPulseScale, m_pulse));
-    m_effect->setShadow({kGlowColor, Theme::lerp(0.12, 0.24, m_pulse) * m_size, QPointF()});
+    // The breath moves in small fixed steps, far below what the eye sees: the
+    // glow's blurred shape is then one of a few dozen, each blurred once and
+    // kept, instead of a new one at every frame that crowds every other
+    // shadow out of the cache.
+    const qreal step = std::round(m_pulse * kPulseSteps) / kPulseSteps;
+    m_effect->setScale(Theme::lerp(1.0, kPulseScale, step));
+    m_effect->setShadow({kGlowColor, Theme::lerp(0.12, 0.24, step) * m_size, QPointF()});
 }
 
 QSize CorvelleIcon::sizeHint() const { return QSize(qRound(m_size), qRound(m_size)); }

@@ -5,6 +5,7 @@
 #include <QCache>
 #include <QPainter>
 #include <QPaintDevice>
+#include <QPaintEngine>
 
 #include <algorithm>
 #include <array>
@@ -83,6 +84,29 @@ qreal extent(const Spec& spec)
     return std::ceil(1.5 * spec.radius) + 1.0 + std::max(std::abs(spec.offset.x()), std::abs(spec.offset.y()));
 }
 
+namespace {
+
+// The mask's pixels (the mask drawn at `origin`, `scale` pixels to the point)
+// that fall where this paint can draw: within the painter's clip and the
+// region being repainted.
+QRect reachedPixels(QPainter& painter, const QRectF& area, const QPointF& origin, qreal scale)
+{
+    QRectF visible = area;
+    if (painter.hasClipping())
+        visible &= painter.clipBoundingRect();
+    if (const QPaintEngine* engine = painter.paintEngine()) {
+        const QRegion repainted = engine->systemClip();
+        if (!repainted.isEmpty())
+            visible &= painter.deviceTransform().inverted().mapRect(QRectF(repainted.boundingRect()));
+    }
+    if (visible.isEmpty())
+        return QRect();
+    const QRectF inMask((visible.topLeft() - origin) * scale, visible.size() * scale);
+    return inMask.toAlignedRect();
+}
+
+} // namespace
+
 void paint(QPainter& painter, const QPainterPath& shape, const Spec& spec)
 {
     if (!spec.isVisible() || shape.isEmpty())
@@ -102,7 +126,7 @@ void paint(QPainter& painter, const QPainterPath& shape, const Spec& spec)
         const QPainterPath::Element e = shape.elementAt(i);
         key = key * 31 + qHash(qRound((e.x - bounds.left()) * 64)) * 7 + qHash(qRound((e.y - bounds.top()) * 64)) + size_t(e.type);
     }
-    static QCache<size_t, QImage> masks(2 * 1024); // KiB
+    static QCache<size_t, QImage> masks(768); // KiB: a few dozen shapes of cards and buttons
     QImage mask;
     if (const QImage* kept = masks.object(key)) {
         mask = *kept;
@@ -124,16 +148,23 @@ void paint(QPainter& painter, const QPainterPath& shape, const Spec& spec)
             masks.insert(key, new QImage(mask), kib);
     }
     // The colour where the mask covers: each pixel the colour times the
-    // mask's coverage, as filling the black shadow "source in" gave.
-    QImage shadow(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    // mask's coverage, as filling the black shadow "source in" gave. Only the
+    // part of the mask that this paint can reach is coloured: a large card's
+    // shadow is painted again whenever anything in the card changes, most
+    // often a few pixels of it.
+    const QPointF origin = bounds.topLeft() + spec.offset;
+    const QRect reached = reachedPixels(painter, QRectF(origin, bounds.size()), origin, scale).intersected(mask.rect());
+    if (reached.isEmpty())
+        return;
+    QImage shadow(reached.size(), QImage::Format_ARGB32_Premultiplied);
     shadow.fill(spec.color);
     {
         QPainter p(&shadow);
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.drawImage(0, 0, mask);
+        p.drawImage(-reached.topLeft(), mask);
     }
     shadow.setDevicePixelRatio(scale);
-    painter.drawImage(bounds.topLeft() + spec.offset, shadow);
+    painter.drawImage(origin + QPointF(reached.topLeft()) / scale, shadow);
 }
 
 } // namespace Shadow

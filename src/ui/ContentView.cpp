@@ -205,7 +205,7 @@ void ContentView::rebuildDetailPane()
     const auto selected = m_state.selectedProfile();
     if (selected) {
         // A new pane for each selection: it slides in from the right as it fades in.
-        auto* wrapper = new QWidget(m_detailColumn);
+        auto* wrapper = new CardSlot(m_detailColumn);
         auto* wrapperLayout = new QVBoxLayout(wrapper);
         wrapperLayout->setContentsMargins(0, 0, 0, 0);
         m_pane = new ProfileDetailPane(m_state, m_locale, *selected, wrapper);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 using namespace clonetest;
 
@@ -327,5 +328,55 @@ TEST(IconPng, BandsMakeTheSameFileAsOneDeflateOverTheWholeImage)
         EXPECT_EQ(idatOf(encodeIconPng(image)), wholeImage(image)) << size.width() << "x" << size.height();
         const QImage back = QImage::fromData(encodeIconPng(image), "PNG");
         EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
+TEST(IconPng, RowsGivenInBandsMakeTheSameFileAsTheWholeImage)
+{
+    QImage image(37, 45, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, QColor((x * 7) % 256, (y * 11) % 256, (x * y) % 256, (x * 13 + y) % 256));
+    const QByteArray whole = encodeIconPng(image);
+    // Bands of one row, of a size that divides nothing, and larger than the picture.
+    for (const int rows : {1, 7, 16, 100}) {
+        const QByteArray banded = encodeIconPng(image.width(), image.height(), [&](int first) {
+            return image.copy(0, first, image.width(), std::min(rows, image.height() - first));
+        });
+        EXPECT_EQ(banded, whole) << rows;
+    }
+    // A band of the wrong width, or none at all, gives no file.
+    EXPECT_TRUE(encodeIconPng(37, 45, [&](int first) { return image.copy(0, first, 36, 10); }).isEmpty());
+    EXPECT_TRUE(encodeIconPng(37, 45, [](int) { return QImage(); }).isEmpty());
+}
+
+TEST(CloneIcon, LargeBitmapsPaintedInBandsMatchTheWholePicture)
+{
+    // Every layer crosses a band edge at 1024 pixels (bands of 128 rows).
+    const QImage photo = solidImage(300, kGreen);
+    for (const auto& [label, emoji, withPhoto] :
+         {std::tuple{std::optional<QString>(QStringLiteral("Travail")), QString(), false},
+          std::tuple{std::optional<QString>(), QStringLiteral("🚀"), false},
+          std::tuple{std::optional<QString>(QStringLiteral("Perso")), QString(), true}}) {
+        const auto photoArg = withPhoto ? std::optional<QImage>(photo) : std::nullopt;
+        const QImage whole = QLRCloneBuilder::tintedRepFromImage(solidImage(256, kBlue), 1024, kRed, label, emoji,
+                                                                 photoArg, solidImage(64, kYellow));
+        const QByteArray png = QLRCloneBuilder::tintedRepPng(solidImage(256, kBlue), 1024, kRed, label, emoji,
+                                                             photoArg, solidImage(64, kYellow));
+        const QImage banded = QImage::fromData(png, "PNG");
+        ASSERT_EQ(banded.size(), QSize(1024, 1024));
+        // Gradient steps and edge coverage are computed from where the band
+        // starts, so a few levels may differ; a misplaced band differs by far more.
+        const QImage a = banded.convertToFormat(QImage::Format_ARGB32), b = whole.convertToFormat(QImage::Format_ARGB32);
+        int largest = 0;
+        for (int y = 0; y < 1024; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            }
+        const std::string what = label ? label->toStdString() : "emoji";
+        EXPECT_LE(largest, 32) << what;
+        EXPECT_LT(difference(a, b), 0.1) << what;
     }
 }
