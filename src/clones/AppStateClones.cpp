@@ -8,6 +8,7 @@
 #include "model/QLRProfileColors.h"
 #include "model/RunningClones.h"
 #include "platform/DirectoryEnumerator.h"
+#include "platform/FileOperations.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 #include "platform/SerialQueue.h"
@@ -384,6 +385,13 @@ QSet<QString> AppState::clesDesClones(const QSet<QString>& familyLabels) const
             keys.insert(key.toString());
     }
     return keys;
+}
+
+void AppState::removeProfileApp(const QString& profile)
+{
+    const QString path = QLRCloneBuilder::clonePathForAppLabel(m_selectedFamily.label, profile);
+    platform::removeItem(path);
+    m_cloneQueue->async([path] { platform::removeItem(path); });
 }
 
 void AppState::cleanupOrphans()

@@ -194,6 +194,9 @@ signals:
     void showOnlyOneProfileWarningChanged();
 
 private:
+    // Removes the profile's app now, and again once the builds already queued
+    // have run: one of them may be writing it back under the old name.
+    void removeProfileApp(const QString& profile);
     template <typename T, typename Signal>
     void assign(T& field, const T& value, Signal signal)
     {

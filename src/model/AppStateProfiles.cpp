@@ -179,7 +179,7 @@ std::optional<QString> AppState::renameProfile(const QString& profile, const QSt
     const Appearance appearance = takeAppearance(oldKey);
     clearAppearance(oldKey);
     storeAppearance(appearance, m_selectedFamily.storageKey(newName));
-    platform::removeItem(QLRCloneBuilder::clonePathForAppLabel(m_selectedFamily.label, profile));
+    removeProfileApp(profile);
 
     reload();
     setSelectedProfile(newName);
@@ -201,7 +201,7 @@ std::optional<QString> AppState::deleteProfile(const QString& profile)
             return error.localizedDescription();
     }
     clearAppearance(m_selectedFamily.storageKey(profile));
-    platform::removeItem(QLRCloneBuilder::clonePathForAppLabel(m_selectedFamily.label, profile));
+    removeProfileApp(profile);
     std::optional<QString> kept;
     if (folder && platform::fileExists(*folder)) {
         if (isSafeToTrash(*folder, precious))

@@ -1,5 +1,6 @@
 #include "clones/QLRCloneBuilder.h"
 #include "model/AppState.h"
+#include "platform/SerialQueue.h"
 #include "model/QLRProfileColors.h"
 #include "i18n/Tr.h"
 #include "platform/UserDefaults.h"
@@ -102,6 +103,9 @@ TEST(ProfileManagement, RenameMovesFolderAppearanceAndDropsTheOldProfileApp)
     EXPECT_EQ(state.photo(QStringLiteral("Maison"))->size(), QSize(512, 512));
     EXPECT_FALSE(state.color(QStringLiteral("Perso")));
     EXPECT_FALSE(state.photo(QStringLiteral("Perso")));
+    EXPECT_FALSE(QFile::exists(oldClone));
+    // The builds queued for the old name before the rename do not bring it back.
+    state.cloneQueue().waitUntilIdle();
     EXPECT_FALSE(QFile::exists(oldClone));
 
     // Onto an existing profile: the file system's refusal, both kept.
