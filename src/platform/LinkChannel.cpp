@@ -1,17 +1,14 @@
 #include "platform/LinkChannel.h"
 #include "platform/LinkSender.h"
 #include "platform/Log.h"
+#include "platform/MessageListener.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
-
-#include <atomic>
 
 namespace platform {
 
@@ -22,6 +19,7 @@ constexpr qsizetype kMagicSize = 4;
 constexpr qsizetype kMaxMessage = 1 << 20;
 constexpr quint32 kMaxArguments = 1024;
 constexpr char kAck = '\x01';
+// A peer that connects and never finishes its message is let go after this.
 constexpr int kIdleConnectionMs = 10000;
 
 bool readUInt32(const QByteArray& data, qsizetype& offset, quint32* value)
@@ -43,116 +41,6 @@ bool readInt64(const QByteArray& data, qsizetype& offset, qint64* value)
 }
 
 } // namespace
-
-// Serves the socket on the channel's own thread: reads messages, answers
-// them, and passes the ones it took to the channel on the main thread.
-class LinkChannel::Listener : public QObject {
-public:
-    Listener(const QString& path, LinkChannel* channel)
-        : m_path(path)
-        , m_channel(channel)
-    {
-    }
-
-    bool listen(QString* problem)
-    {
-        m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        if (!m_server->listen(m_path)) {
-            *problem = m_server->errorString();
-            delete m_server;
-            m_server = nullptr;
-            return false;
-        }
-        connect(m_server, &QLocalServer::newConnection, this, &Listener::acceptConnections);
-        m_listening = true;
-        return true;
-    }
-
-    ~Listener() override
-    {
-        m_listening = false;
-        if (m_server)
-            m_server->close(); // removes the socket file
-    }
-
-    bool listening() const { return m_listening; }
-
-private:
-    void acceptConnections()
-    {
-        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            m_buffers.insert(socket, QByteArray());
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-            connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-                m_buffers.remove(socket);
-                socket->deleteLater();
-            });
-            // A peer that connects and never finishes its message is let go.
-            QTimer::singleShot(kIdleConnectionMs, socket, [socket] { socket->abort(); });
-            if (socket->bytesAvailable() > 0)
-                readFrom(socket);
-        }
-    }
-
-    void readFrom(QLocalSocket* socket)
-    {
-        auto buffer = m_buffers.find(socket);
-        if (buffer == m_buffers.end())
-            return;
-        buffer->append(socket->readAll());
-        QStringList arguments;
-        qint64 takeBy = 0;
-        const Decode decoded = decode(*buffer, &arguments, &takeBy);
-        if (decoded == Decode::incomplete)
-            return;
-        m_buffers.erase(buffer);
-        if (decoded == Decode::invalid) {
-            log(QStringLiteral("Message illisible sur le canal des liens, ignoré"));
-            socket->abort();
-            return;
-        }
-        if (LinkChannel::now() > takeBy) {
-            // Its sender has stopped waiting, or is about to, and will say the
-            // links were not taken: taking them now could deliver them twice.
-            log(QStringLiteral("Liens arrivés après le délai de leur envoi, refusés"));
-            socket->abort();
-            return;
-        }
-        LinkChannel* channel = m_channel;
-        QMetaObject::invokeMethod(channel, [channel, arguments] { channel->post(arguments); }, Qt::QueuedConnection);
-        socket->write(&kAck, 1);
-        socket->flush();
-        socket->disconnectFromServer();
-    }
-
-    QString m_path;
-    LinkChannel* m_channel;
-    QLocalServer* m_server = nullptr;
-    QHash<QLocalSocket*, QByteArray> m_buffers;
-    std::atomic_bool m_listening{false};
-};
-
-// Runs the listener's event loop, then deletes the listener on its own thread
-// (which closes the server and removes the socket file), also when the
-// application object is already gone.
-class LinkChannel::ListenerThread : public QThread {
-public:
-    explicit ListenerThread(Listener* listener)
-        : m_listener(listener)
-    {
-    }
-
-protected:
-    void run() override
-    {
-        exec();
-        delete m_listener;
-    }
-
-private:
-    Listener* m_listener;
-};
 
 LinkChannel::LinkChannel(QObject* parent)
     : LinkChannel(defaultSocketPath(), parent)
@@ -233,26 +121,46 @@ LinkChannel::Start LinkChannel::claim(const QStringList& arguments, int timeoutM
 
 bool LinkChannel::listen(Error* error)
 {
-    if (!m_lock || !m_lock->isLocked() || m_thread)
+    if (!m_lock || !m_lock->isLocked() || m_listener)
         return isListening();
-    // The lock is ours, so a socket file left at the path belongs to a dead instance.
-    QLocalServer::removeServer(m_path);
-    m_listener = new Listener(m_path, this);
-    m_thread = new ListenerThread(m_listener);
-    m_thread->setObjectName(QStringLiteral("com.corvelle.app.links"));
-    m_listener->moveToThread(m_thread);
-    m_thread->start();
-    QString problem;
-    bool listening = false;
-    Listener* listener = m_listener;
-    QMetaObject::invokeMethod(
-        listener, [listener, &problem, &listening] { listening = listener->listen(&problem); },
-        Qt::BlockingQueuedConnection);
-    if (!listening) {
-        const QString message = QStringLiteral("Canal des liens indisponible (%1) : %2").arg(m_path, problem);
+    // Runs on the listener's thread: only the message and the clock are
+    // looked at there; the links go to the main thread as a queued call.
+    const auto judge = [this](const std::string& received) {
+        QStringList arguments;
+        qint64 takeBy = 0;
+        switch (decode(QByteArray::fromRawData(received.data(), qsizetype(received.size())), &arguments, &takeBy)) {
+        case Decode::incomplete:
+            return MessageListener::Verdict::incomplete;
+        case Decode::invalid:
+            log(QStringLiteral("Message illisible sur le canal des liens, ignoré"));
+            return MessageListener::Verdict::refuse;
+        case Decode::complete:
+            break;
+        }
+        if (now() > takeBy) {
+            // Its sender has stopped waiting, or is about to, and will say the
+            // links were not taken: taking them now could deliver them twice.
+            log(QStringLiteral("Liens arrivés après le délai de leur envoi, refusés"));
+            return MessageListener::Verdict::refuse;
+        }
+        QMetaObject::invokeMethod(this, [this, arguments] { post(arguments); }, Qt::QueuedConnection);
+        return MessageListener::Verdict::take;
+    };
+    MessageListener::Options options;
+    options.acknowledgement = std::string(1, kAck);
+    options.maxMessageBytes = std::size_t(kMaxMessage);
+    options.idleTimeoutMs = kIdleConnectionMs;
+    options.threadName = "corvelle-links";
+    m_listener = std::make_unique<MessageListener>(judge, std::move(options));
+    // The lock is ours, so a socket file left at the path belongs to a dead
+    // instance: listening replaces it.
+    std::string problem;
+    if (!m_listener->listen(QFile::encodeName(m_path).toStdString(), &problem)) {
+        const QString message = QStringLiteral("Canal des liens indisponible (%1) : %2")
+                                    .arg(m_path, QString::fromLocal8Bit(QByteArray::fromStdString(problem)));
         log(message);
         setError(error, Error::make(QStringLiteral("LinkChannel"), message));
-        stopListening();
+        m_listener.reset();
         return false;
     }
     scheduleDelivery();
@@ -261,18 +169,14 @@ bool LinkChannel::listen(Error* error)
 
 void LinkChannel::stopListening()
 {
-    if (!m_thread)
-        return;
-    m_thread->quit();
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    m_listener = nullptr;
+    // Joins the listener's thread, so no further queued call is made; the
+    // ones already made are dropped with this object.
+    m_listener.reset();
 }
 
 bool LinkChannel::isListening() const
 {
-    return m_listener && m_listener->listening();
+    return m_listener && m_listener->isListening();
 }
 
 void LinkChannel::post(const QStringList& arguments)

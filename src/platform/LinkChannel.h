@@ -13,9 +13,10 @@
 #include <optional>
 
 class QLockFile;
-class QThread;
 
 namespace platform {
+
+class MessageListener;
 
 // One link event from outside: the text given as its direct object (one
 // command-line argument of `corvelle URL…`). It may be anything.
@@ -92,16 +93,13 @@ public:
     static qint64 now();
 
 private:
-    class Listener;
-    class ListenerThread;
     void scheduleDelivery();
     void deliver();
     void stopListening();
 
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
-    QThread* m_thread = nullptr;
-    Listener* m_listener = nullptr;
+    std::unique_ptr<MessageListener> m_listener;
     QList<QStringList> m_waiting;
     std::function<void(const GetURLEvent&)> m_getURLHandler;
     std::function<void()> m_reopenHandler;

@@ -39,6 +39,7 @@ QByteArray item(const QByteArray& version, const QByteArray& url = "https://exam
 }
 
 struct UpdaterWorld {
+    Sandbox sandbox; // finds the fetch program among the tools
     LocalHttpServer server;
     Updater::Configuration configuration;
     Updater updater{[this] { return configuration; }};
@@ -127,6 +128,7 @@ TEST(Appcast, RefusesWhatIsNotAUsableFeed)
 
 TEST(Updater, CannotCheckBeforeItStartsNorWhileACheckRuns)
 {
+    Sandbox sandbox;
     LocalHttpServer server;
     server.serve(QStringLiteral("/appcast.xml"), {200, appcast(item("2.0"))});
     Updater updater([&] { return Updater::Configuration{server.url(QStringLiteral("/appcast.xml")), QStringLiteral("1.0")}; });

@@ -2,6 +2,7 @@
 #include "support/Sandbox.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QLocalSocket>
@@ -206,6 +207,43 @@ TEST_F(LinkChannelListening, ALinkReadAfterItsSenderGaveUpIsRefused)
     }
     QTest::qWait(200);
     EXPECT_EQ(received.links, QStringList{"in time"});
+}
+
+// Peers are served side by side: one that stays silent or stops halfway
+// through its message holds no one else up, and a channel closing with such
+// peers still connected ends at once and leaves nothing behind in its folder.
+TEST(LinkChannel, APeerThatNeverFinishesHoldsNoOneUp)
+{
+    Sandbox sandbox;
+    const QString folder = sandbox.root() + QStringLiteral("/run");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/links.sock");
+    auto channel = std::make_unique<LinkChannel>(path);
+    ASSERT_EQ(channel->start({}), LinkChannel::Start::primary);
+    Received received;
+    listen(*channel, received);
+
+    QLocalSocket silent;
+    QLocalSocket halfway;
+    silent.connectToServer(path);
+    halfway.connectToServer(path);
+    ASSERT_TRUE(silent.waitForConnected(1000));
+    ASSERT_TRUE(halfway.waitForConnected(1000));
+    const QByteArray message = LinkChannel::encode({QStringLiteral("https://slow.example/")}, LinkChannel::now() + 60000);
+    halfway.write(message.left(message.size() / 2));
+    ASSERT_TRUE(halfway.waitForBytesWritten(1000));
+
+    const bool quickTaken = fromAnotherProcess([&] { return LinkChannel::send(path, {"https://quick.example/"}, 1000); });
+    EXPECT_TRUE(quickTaken);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !received.links.isEmpty(); }, 1000));
+    EXPECT_EQ(received.links, QStringList{"https://quick.example/"});
+
+    QElapsedTimer closing;
+    closing.start();
+    channel.reset();
+    EXPECT_LT(closing.elapsed(), 1000) << "closing does not wait for its peers";
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList())
+        << "the socket file, its lock and the folder it was made in are gone";
 }
 
 TEST(LinkChannel, TakesOverFromADeadInstance)

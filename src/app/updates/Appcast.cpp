@@ -1,4 +1,5 @@
 #include "app/updates/Appcast.h"
+#include "app/updates/UpdateAddress.h"
 #include "app/updates/VersionNumber.h"
 
 #include <QXmlStreamReader>
@@ -84,11 +85,7 @@ namespace Appcast {
 
 bool isAllowedAddress(const QUrl& url)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == QLatin1String("https"))
-        return true;
-    return url.scheme() == QLatin1String("http") && url.host() == QLatin1String("127.0.0.1");
+    return UpdateAddress::isAllowed(url);
 }
 
 std::optional<QList<AppcastItem>> parse(const QByteArray& data, QString* reason)

@@ -1,29 +1,34 @@
 #include "app/updates/BoundedFetch.h"
 #include "app/updates/Appcast.h"
+#include "app/updates/FetchProgram.h"
+#include "platform/Paths.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QProcess>
 #include <QTimer>
 
 namespace {
-constexpr int kMaxRedirects = 5;
-}
 
-BoundedFetch* BoundedFetch::start(QNetworkAccessManager& network, const QUrl& url, Limits limits, Done done,
-                                  QObject* context)
+// The fetch program's reason for a failure is its last line; only the end of what it wrote is looked at.
+constexpr qint64 kMaxReasonBytes = 1024;
+
+} // namespace
+
+BoundedFetch* BoundedFetch::start(const QUrl& url, Limits limits, Done done, QObject* context)
 {
     auto* fetch = new BoundedFetch(limits, std::move(done), context);
-    fetch->begin(network, url);
+    fetch->begin(url);
     return fetch;
 }
 
 BoundedFetch::BoundedFetch(Limits limits, Done done, QObject* context)
     : m_limits(limits), m_done(std::move(done)), m_context(context)
 {
+    // Nobody is left to tell: the fetch program is ended at once.
+    if (context)
+        connect(context, &QObject::destroyed, this, &BoundedFetch::abort);
 }
 
-void BoundedFetch::begin(QNetworkAccessManager& network, const QUrl& url)
+void BoundedFetch::begin(const QUrl& url)
 {
     m_url = url;
     if (!Appcast::isAllowedAddress(url)) {
@@ -31,71 +36,53 @@ void BoundedFetch::begin(QNetworkAccessManager& network, const QUrl& url)
         QTimer::singleShot(0, this, [this] { finish(UpdateFailure::badAddress, m_url.toString()); });
         return;
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    m_reply = network.get(request);
-    m_reply->setParent(this);
-    connect(m_reply, &QNetworkReply::redirected, this, &BoundedFetch::onRedirected);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
-        bool known = false;
-        const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known && announced > m_limits.maxBytes)
-            finish(UpdateFailure::tooLarge, QStringLiteral("announced %1 bytes").arg(announced));
+    m_process = new QProcess(this);
+    m_process->setInputChannelMode(QProcess::ManagedInputChannel);
+    m_process->setProcessChannelMode(QProcess::SeparateChannels);
+    connect(m_process, &QProcess::readyReadStandardOutput, this, &BoundedFetch::onReadyRead);
+    connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        onFinished(exitCode, status == QProcess::CrashExit);
     });
-    connect(m_reply, &QNetworkReply::readyRead, this, &BoundedFetch::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &BoundedFetch::onFinished);
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finish(UpdateFailure::unreachable, QStringLiteral("%1: %2").arg(m_process->program(), m_process->errorString()));
+    });
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] { finish(UpdateFailure::timedOut); });
     m_timer->start(m_limits.timeout);
-}
 
-void BoundedFetch::onRedirected(const QUrl& target)
-{
-    const QUrl resolved = m_url.resolved(target);
-    if (resolved.scheme() != m_url.scheme() || !Appcast::isAllowedAddress(resolved)) {
-        finish(UpdateFailure::redirectedElsewhere, resolved.toString());
-        return;
-    }
-    emit m_reply->redirectAllowed();
+    m_process->start(platform::toolPath(QLatin1String(FetchProgram::kName)),
+                     {QString::fromUtf8(url.toEncoded()), QString::number(m_limits.maxBytes),
+                      QString::number(qMax<qint64>(1, m_limits.timeout.count()))});
+    m_process->closeWriteChannel();
 }
 
 void BoundedFetch::onReadyRead()
 {
     if (m_finished)
         return;
-    m_data += m_reply->read(m_limits.maxBytes + 1 - m_data.size());
+    m_data += m_process->readAllStandardOutput().left(m_limits.maxBytes + 1 - m_data.size());
     if (m_data.size() > m_limits.maxBytes)
         finish(UpdateFailure::tooLarge, QStringLiteral("more than %1 bytes").arg(m_limits.maxBytes));
 }
 
-void BoundedFetch::onFinished()
+void BoundedFetch::onFinished(int exitCode, bool crashed)
 {
     if (m_finished)
         return;
     onReadyRead();
     if (m_finished)
         return;
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 300 && status < 400) {
-        // A redirect that was not followed: to a scheme the network layer
-        // does not know (file:, ftp: …), too many of them, or without a target.
-        finish(UpdateFailure::redirectedElsewhere,
-               QStringLiteral("HTTP %1 %2").arg(status).arg(m_reply->header(QNetworkRequest::LocationHeader).toString()));
+    // The reason is the last line; the network library may have warned before it.
+    const QByteArray errors = m_process->readAllStandardError().right(kMaxReasonBytes).trimmed();
+    const QString reason = QString::fromUtf8(errors.mid(errors.lastIndexOf('\n') + 1));
+    if (crashed) {
+        finish(UpdateFailure::unreachable, QStringLiteral("%1 ended abnormally").arg(m_process->program()));
         return;
     }
-    if (m_reply->error() != QNetworkReply::NoError) {
-        finish(UpdateFailure::unreachable, m_reply->errorString());
-        return;
-    }
-    if (status != 0 && (status < 200 || status >= 300)) {
-        finish(UpdateFailure::unreachable, QStringLiteral("HTTP %1").arg(status));
-        return;
-    }
-    finish(std::nullopt);
+    finish(FetchProgram::failure(exitCode), reason);
 }
 
 void BoundedFetch::abort()
@@ -111,9 +98,12 @@ void BoundedFetch::finish(std::optional<UpdateFailure> failure, const QString& d
     m_finished = true;
     if (m_timer)
         m_timer->stop();
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
+    if (m_process) {
+        m_process->disconnect(this);
+        if (m_process->state() != QProcess::NotRunning) {
+            m_process->kill();
+            m_process->waitForFinished(1000);
+        }
     }
     Result result{failure ? QByteArray() : m_data, failure, detail};
     if (m_done && m_context)

@@ -10,15 +10,17 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QProcess;
 class QTimer;
 
 // One GET with hard bounds: at most `maxBytes` of body (told by the header or
 // counted as it arrives), at most `timeout` in all, redirects only to the same
-// scheme and to an address the updater may fetch. Runs on the event loop and
-// calls `done` exactly once, then deletes itself. Aborting (or deleting the
-// context) calls nothing.
+// scheme and to an address the updater may fetch. The transfer itself runs in
+// the fetch program (see FetchProgram.h), so the program never loads the
+// network library; this side bounds the program's output and its time as
+// well. Runs on the event loop and calls `done` exactly once, then deletes
+// itself. Aborting (or deleting the context) ends the fetch program and
+// calls nothing.
 class BoundedFetch : public QObject {
     Q_OBJECT
 public:
@@ -33,23 +35,21 @@ public:
     };
     using Done = std::function<void(const Result&)>;
 
-    static BoundedFetch* start(QNetworkAccessManager& network, const QUrl& url, Limits limits, Done done,
-                               QObject* context);
+    static BoundedFetch* start(const QUrl& url, Limits limits, Done done, QObject* context);
     void abort();
 
 private:
     BoundedFetch(Limits limits, Done done, QObject* context);
-    void begin(QNetworkAccessManager& network, const QUrl& url);
-    void onRedirected(const QUrl& target);
+    void begin(const QUrl& url);
     void onReadyRead();
-    void onFinished();
+    void onFinished(int exitCode, bool crashed);
     void finish(std::optional<UpdateFailure> failure, const QString& detail = {});
 
     Limits m_limits;
     Done m_done;
     QPointer<QObject> m_context;
     QUrl m_url;
-    QNetworkReply* m_reply = nullptr;
+    QProcess* m_process = nullptr;
     QTimer* m_timer = nullptr;
     QByteArray m_data;
     bool m_finished = false;

@@ -6,7 +6,6 @@
 #include "platform/Log.h"
 
 #include <QDir>
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -47,15 +46,6 @@ Updater::Updater(ConfigurationSource source, QObject* parent)
 {
 }
 
-QNetworkAccessManager& Updater::network()
-{
-    // Made for the first check: until the user asks, the program does not
-    // pay for a network stack it may never use.
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    return *m_network;
-}
-
 Updater::~Updater()
 {
     if (m_check)
@@ -92,7 +82,7 @@ void Updater::checkForUpdates()
     const Configuration configuration = m_source();
     setChecking(true);
     m_check = BoundedFetch::start(
-        network(), configuration.feedUrl, {kMaxFeedBytes, configuration.feedTimeout},
+        configuration.feedUrl, {kMaxFeedBytes, configuration.feedTimeout},
         [this, configuration](const BoundedFetch::Result& result) {
             if (result.failure)
                 platform::log(QStringLiteral("Recherche de mises à jour : %1 (%2) %3")
@@ -135,7 +125,7 @@ void Updater::downloadUpdate(const AppcastItem& item)
         return;
     }
     m_download = BoundedFetch::start(
-        network(), item.downloadUrl, {item.length, kDownloadTimeout},
+        item.downloadUrl, {item.length, kDownloadTimeout},
         [this, item, publicKey](const BoundedFetch::Result& result) {
             // More bytes than announced is a length mismatch, not a size limit.
             std::optional<UpdateFailure> failure = result.failure;

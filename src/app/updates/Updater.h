@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "app/updates/BoundedFetch.h"
-class QNetworkAccessManager;
 
 // The program's updater: reads an appcast feed, compares its newest release
 // with the running version and reports the outcome; downloads a release only
@@ -74,13 +73,11 @@ signals:
 
 private:
     void setChecking(bool checking);
-    QNetworkAccessManager& network();
     void feedArrived(const Configuration& configuration, const QByteArray& data, std::optional<UpdateFailure> failure);
     void downloadArrived(const AppcastItem& item, const QByteArray& publicKey, const QByteArray& data,
                          std::optional<UpdateFailure> failure);
 
     ConfigurationSource m_source;
-    QNetworkAccessManager* m_network = nullptr;
     QPointer<BoundedFetch> m_check;
     QPointer<BoundedFetch> m_download;
     bool m_started = false;
