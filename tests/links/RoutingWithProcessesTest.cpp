@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 QString fakeEngine()
@@ -157,6 +159,8 @@ TEST(LinkRoutingWithProcesses, AHandOverUsesTheProfilesOwnArgumentsOffTheMainThr
               (QStringList{QStringLiteral("--user-data-dir=") + folder, second}))
         << startWith(log, second).toStdString();
     EXPECT_TRUE(engineLog.contains(QStringLiteral("handed-over-to=%1\n").arg(instance))) << engineLog.toStdString();
+    EXPECT_TRUE(engineLog.contains(QStringLiteral("handed-over-from-session=%1\n").arg(::getsid(0))))
+        << "the engine that hands the link over stays in the program's session\n" << engineLog.toStdString();
     EXPECT_EQ(Sandbox::readFile(log).count("pid="), 2) << "the engine ran once for each link";
 
     if (const auto running = state.runningClone(name))
