@@ -12,7 +12,9 @@
 # Firefox profile), waits until its window is mapped, lets it settle
 # (PEAK_RSS_SETTLE seconds, default 5), reads VmHWM and VmRSS from
 # /proc/PID/status and ends it by pid. The two programs take turns; the
-# medians of RUNS runs (default 5) and their ratio are printed last.
+# medians of RUNS runs (default 5) and their ratio are printed last. Each start
+# waits until the display answers; a program the display turned away at start
+# is started once more, and the error output says so.
 #
 # PEAK_RSS_PROGRAM=PATH measures that program in Corvelle's place (a build
 # kept aside, to compare before and after in one run). PEAK_RSS_WARM=1
