@@ -57,7 +57,12 @@ def measure(name, prepare, command, index):
             return None
         time.sleep(0.001)
     elapsed = (time.monotonic() - start) * 1000
-    process.wait()
+    try:
+        process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        # For instance a launcher that found no instance answering and became
+        # the program itself: the link arrived, the rounds go on.
+        print('%s: round %d still running 30 s after its link arrived; left running' % (name, index), file=sys.stderr)
     return elapsed
 
 
