@@ -12,7 +12,9 @@
 # Firefox profile), waits until its window is mapped, lets it settle
 # (PEAK_RSS_SETTLE seconds, default 5), reads VmHWM and VmRSS from
 # /proc/PID/status and ends it by pid. The two programs take turns; the
-# medians of RUNS runs (default 5) and their ratio are printed last.
+# medians of RUNS runs (default 5) and their ratio are printed last. Each start
+# waits until the display answers; a program the display turned away at start
+# is started once more, and the error output says so.
 #
 # PEAK_RSS_PROGRAM=PATH measures that program in Corvelle's place (a build
 # kept aside, to compare before and after in one run). PEAK_RSS_WARM=1
@@ -32,10 +34,15 @@ for needed in "$PROGRAM" "$ANCHOR" "$BUILD/bin/iconutil"; do
   [ -x "$needed" ] || { echo "peak_rss.sh: $needed is missing (build with -DCORVELLE_BUILD_BENCH=ON)" >&2; exit 2; }
 done
 
+# shellcheck source=lib/virtual_display.sh
+. "$SOURCE/bench/lib/virtual_display.sh"
+
 # Everything below runs on a private X server and session bus.
 if [ -z "${PEAK_RSS_INSIDE:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- \
-    env PEAK_RSS_INSIDE=1 PEAK_RSS_PROGRAM="$PROGRAM" PEAK_RSS_WARM="$WARM" "$0" "$BUILD" "$RUNS"
+  status=0
+  on_virtual_display 1280x900x24 dbus-run-session -- \
+    env PEAK_RSS_INSIDE=1 PEAK_RSS_PROGRAM="$PROGRAM" PEAK_RSS_WARM="$WARM" "$0" "$BUILD" "$RUNS" || status=$?
+  exit "$status"
 fi
 
 WORK=$(mktemp -d)
@@ -73,13 +80,31 @@ await_window() {
 
 kib() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$2/status"; }
 
-# start NAME EXECUTABLE: starts it in the run's home (pid in $pid) and waits for its window.
-start() {
+# launch NAME EXECUTABLE: starts it in the run's home, pid in $pid, output in NAME.log.
+launch() {
   HOME=$WORK/run/home TMPDIR=$WORK/run/tmp CORVELLE_APPLICATIONS_DIR=$APPLICATIONS XDG_RUNTIME_DIR=$WORK/run/tmp \
     env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u BROWSER \
     "$2" > "$WORK/$1.log" 2>&1 &
   pid=$!
+}
+
+# A program that ended at once because the X server turned it away (Qt's xcb
+# plugin: "could not connect to display").
+refused_by_display() { ! kill -0 "$pid" 2>/dev/null && grep -qi 'connect to display' "$WORK/$1.log"; }
+
+# start NAME EXECUTABLE: starts it once the display answers, and waits for its
+# window; a start the display refused is tried once more, and said so.
+start() {
+  await_display 20 || { echo "peak_rss.sh: the display $DISPLAY does not answer" >&2; exit 1; }
+  launch "$1" "$2"
   if ! await_window "$pid" 60; then
+    if refused_by_display "$1"; then
+      echo "peak_rss.sh: $1 could not connect to the display at start ($(grep -i -m1 'display' "$WORK/$1.log")); starting it once more" >&2
+      wait "$pid" 2>/dev/null || true
+      await_display 20 || { echo "peak_rss.sh: the display $DISPLAY does not answer" >&2; exit 1; }
+      launch "$1" "$2"
+      await_window "$pid" 60 && return 0
+    fi
     echo "peak_rss.sh: $1 showed no window (log: $(tail -3 "$WORK/$1.log"))" >&2
     exit 1
   fi

@@ -11,6 +11,8 @@
 # server and session bus (set SKIP_LINKS=1 to leave it out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=lib/virtual_display.sh
+. bench/lib/virtual_display.sh
 BUILD=$(realpath -m "${1:-build-bench}")
 REPS=${2:-10}
 OUT=$(mktemp -d)
@@ -70,8 +72,9 @@ for name, values in sorted(r.items()):
 PY
 
 if [ -z "${SKIP_LINKS:-}" ]; then
-  echo "link hand-off (median of 25; the launcher is compared with the browser's own hand-off, xdg-open with xdg-open handing the link to the browser's own command):"
-  xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- env JOURNEY_BENCH=25 \
+  LINK_ROUNDS=${LINK_ROUNDS:-41}
+  echo "link hand-off ($LINK_ROUNDS rounds; the launcher is compared with the browser's own hand-off, xdg-open with xdg-open handing the link to the browser's own command; the verdict is on the median of the round-by-round differences):"
+  on_virtual_display 1280x800x24 dbus-run-session -- env JOURNEY_BENCH="$LINK_ROUNDS" \
     e2e/links_journey.sh "$BUILD" "$OUT/journey" en >/dev/null 2>&1 || echo "  link journey failed" >&2
   grep -E 'median|no delivery' "$OUT/journey/bench.txt" 2>/dev/null | sed 's/^/  /' || echo "  not measured"
 fi

@@ -56,7 +56,9 @@ panel_shown() { present class=LienChoixVue; }
 # Corvelle's light launcher (what the desktop entry runs) and xdg-open
 # (through the desktop's default-browser setting). xdg-open is compared with
 # xdg-open handing the link to the browser's own command through a desktop
-# entry of its own, so that the script's own cost is in both.
+# entry of its own, so that the script's own cost is in both. Each is judged
+# on the median of its round-by-round differences with its anchor, against
+# JOURNEY_BENCH_LIMIT_MS (default 20).
 bench() { # family label
   [ -n "${JOURNEY_BENCH:-}" ] || return 0
   local clone="$CLONES/$2 – Perso.app" own
@@ -72,9 +74,10 @@ bench() { # family label
   chmod +x "$script"
   printf '[Desktop Entry]\nType=Application\nName=Bench browser\nExec=%s %%u\nMimeType=x-scheme-handler/http;\n' \
     "$script" > "$entries/bench-browser.desktop"
-  /usr/bin/python3 "$E2E_DIR/../bench/link_overhead.py" "$PORT" "$REQUESTS" "$JOURNEY_BENCH" \
+  /usr/bin/python3 "$E2E_DIR/../bench/link_overhead.py" --limit "${JOURNEY_BENCH_LIMIT_MS:-20}" \
+    "$PORT" "$REQUESTS" "$JOURNEY_BENCH" \
     "browser=$own {url}" \
-    "launcher=$BUILD/corvelle-link {url}" \
+    "launcher:browser=$BUILD/corvelle-link {url}" \
     "xdg-open-browser=xdg-mime default bench-browser.desktop x-scheme-handler/http ;; xdg-open {url}" \
     "xdg-open:xdg-open-browser=xdg-mime default corvelle.desktop x-scheme-handler/http ;; xdg-open {url}" \
     | tee -a "$OUT/bench.txt" >&2

@@ -72,7 +72,10 @@ void handOverToRunningApp(const HandOver& handOver, Completion completion)
     const bool started = runOffMainThread([handOver, completion] {
         const QString engine = engineOfProfileApp(handOver.clonePath, handOver.sourceApp);
         Error error;
-        const auto pid = platform::spawnDetached(engine, handOver.profileArguments + QStringList{handOver.url}, &error);
+        // The engine only passes the link on and exits: a helper, kept in our
+        // session (see Detach).
+        const auto pid = platform::spawnDetached(engine, handOver.profileArguments + QStringList{handOver.url}, &error,
+                                                 platform::Detach::processGroup);
         if (!pid) {
             report(completion, false, QStringLiteral("Lien non transmis à %1 : %2").arg(handOver.clonePath, error.message));
             return;

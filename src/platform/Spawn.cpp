@@ -104,7 +104,7 @@ std::optional<QString> bundleExecutable(const QString& bundlePath, Error* error)
     return path;
 }
 
-std::optional<int> spawnDetached(const QString& executable, const QStringList& arguments, Error* error)
+std::optional<int> spawnDetached(const QString& executable, const QStringList& arguments, Error* error, Detach detach)
 {
     const QByteArray program = QFile::encodeName(executable);
     QList<QByteArray> argStorage{program};
@@ -129,7 +129,14 @@ std::optional<int> spawnDetached(const QString& executable, const QStringList& a
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (detach == Detach::session) {
+        flags |= POSIX_SPAWN_SETSID;
+    } else {
+        flags |= POSIX_SPAWN_SETPGROUP;
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
+    posix_spawnattr_setflags(&attributes, flags);
 
     pid_t pid = 0;
     const int result = ::posix_spawn(&pid, program.constData(), &actions, &attributes, argv.data(), envp.data());

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 QString fakeEngine()
@@ -105,6 +107,8 @@ TEST(LinkRoutingWithProcesses, AHandOverUsesTheProfilesOwnArgumentsOffTheMainThr
     const QString log = sandbox.root() + QStringLiteral("/engine.log");
     sandbox.setEnv("FAKE_ENGINE_LOG", log);
     sandbox.setEnv("FAKE_ENGINE_RETITLE", QStringLiteral("1"));
+    const QString sessions = sandbox.root() + QStringLiteral("/sessions.log");
+    sandbox.setEnv("FAKE_ENGINE_SESSIONS", sessions);
     // Chromium as the tests wrap it: a launcher script in front of the engine.
     // Here the script can also hold a hand-over back until a gate file
     // appears, and gives up after a few seconds.
@@ -157,6 +161,8 @@ TEST(LinkRoutingWithProcesses, AHandOverUsesTheProfilesOwnArgumentsOffTheMainThr
               (QStringList{QStringLiteral("--user-data-dir=") + folder, second}))
         << startWith(log, second).toStdString();
     EXPECT_TRUE(engineLog.contains(QStringLiteral("handed-over-to=%1\n").arg(instance))) << engineLog.toStdString();
+    EXPECT_EQ(QString::fromUtf8(Sandbox::readFile(sessions)), QStringLiteral("session=%1\n").arg(::getsid(0)))
+        << "the engine that hands the link over stays in the program's session";
     EXPECT_EQ(Sandbox::readFile(log).count("pid="), 2) << "the engine ran once for each link";
 
     if (const auto running = state.runningClone(name))

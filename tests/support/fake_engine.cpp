@@ -7,7 +7,8 @@
 // make it keep running instead, as a real one does.
 // Started for a profile whose .parentlock another process holds, it does what
 // a browser does with a second command line: it passes it to that instance
-// (here: appends "handed-over-to=<pid>" to the log) and exits 0.
+// (here: appends "handed-over-to=<pid>" to the log, and "session=<its session
+// id>" to $FAKE_ENGINE_SESSIONS when set) and exits 0.
 // With FAKE_ENGINE_HELPER=1 it forks one helper process of the same program
 // (as a browser starts content processes), which ends with it.
 // With FAKE_ENGINE_LOCK_AFTER_MS=N it waits N ms before locking its profile,
@@ -82,6 +83,12 @@ int main(int argc, char** argv)
                 if (const char* log = std::getenv("FAKE_ENGINE_LOG")) {
                     if (FILE* f = std::fopen(log, "a")) {
                         std::fprintf(f, "handed-over-to=%d\n", int(holder.l_pid));
+                        std::fclose(f);
+                    }
+                }
+                if (const char* sessions = std::getenv("FAKE_ENGINE_SESSIONS")) {
+                    if (FILE* f = std::fopen(sessions, "a")) {
+                        std::fprintf(f, "session=%d\n", int(getsid(0)));
                         std::fclose(f);
                     }
                 }
