@@ -26,11 +26,10 @@ const Glow kGlows[] = {
     {Theme::teal(), 0.18, 260, QPointF(-160, 200), 90},
 };
 
-// Each glow is blurred at an eighth of the resolution: the result is soft
-// enough that nothing is lost (the blur spans dozens of points), it keeps
-// resizing smooth and the four pictures stay small. The blurred
+// Each glow is blurred at a quarter of the resolution: the result is soft
+// enough that nothing is lost, and it keeps resizing smooth. The blurred
 // glows do not depend on the window's size: made once.
-constexpr qreal kReduce = 0.125;
+constexpr qreal kReduce = 0.25;
 
 qreal glowSide(const Glow& glow) { return glow.diameter + 2.0 * 3.0 * (glow.blur / 2.0); }
 
