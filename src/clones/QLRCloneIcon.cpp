@@ -257,8 +257,10 @@ TileLayers prepareLayers(const QImage& image, int size, const std::optional<QIma
     return layers;
 }
 
+// `rows` is the part of the bitmap being painted: a layer wholly outside it
+// is skipped (a band would clip it all away, after paying for it).
 void paintTile(QPainter& painter, const TileLayers& layers, const QColor& color, const std::optional<QString>& label,
-               const QString& emoji)
+               const QString& emoji, const QRectF& rows)
 {
     const qreal c = layers.size;
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
@@ -282,24 +284,32 @@ void paintTile(QPainter& painter, const TileLayers& layers, const QColor& color,
         painter.fillPath(tilePath, gradient);
         if (!layers.details)
             return;
+        // The glyph's box with room for what reaches past its line box.
+        const auto reaches = [&](qreal top, qreal height) {
+            return rows.intersects(QRectF(0, top - 0.1 * c, c, height + 0.2 * c));
+        };
         if (!emoji.isEmpty()) {
             const QFont font = emojiFont(0.5 * c);
             const QFontMetricsF metrics(font);
             const qreal w = metrics.horizontalAdvance(emoji), h = metrics.height();
-            drawTextAt(painter, QPointF((c - w) / 2, (c - h) / 2 - 0.02 * c), emoji, font, Qt::white);
+            if (reaches((c - h) / 2 - 0.02 * c, h))
+                drawTextAt(painter, QPointF((c - w) / 2, (c - h) / 2 - 0.02 * c), emoji, font, Qt::white);
         } else {
             const QString initial = initialOf(label.value_or(QString()));
             const QFont font = systemFont(0.52 * c, true);
             const QFontMetricsF metrics(font);
             const qreal w = metrics.horizontalAdvance(initial), h = metrics.height();
-            drawTextAt(painter, QPointF((c - w) / 2, (c - h) / 2), initial, font, Qt::white);
+            if (reaches((c - h) / 2, h))
+                drawTextAt(painter, QPointF((c - w) / 2, (c - h) / 2), initial, font, Qt::white);
         }
     }
 
-    if (layers.corner)
+    if (layers.corner
+        && rows.intersects(QRectF(cornerRect(c).topLeft() - QPointF(layers.corner->pad, layers.corner->pad),
+                                  QSizeF(layers.corner->shadow.size())).adjusted(0, 0, 0, 0.006 * c + 1)))
         drawWithShadow(painter, *layers.corner, cornerRect(c).topLeft(), QPointF(0, 0.006 * c));
 
-    if (label) {
+    if (label && rows.intersects(flipY(c, 0.06 * c, 0.05 * c, 0.88 * c, 0.24 * c).adjusted(0, -1, 0, 1))) {
         const QRectF banner = flipY(c, 0.06 * c, 0.05 * c, 0.88 * c, 0.24 * c);
         QPainterPath bannerPath;
         bannerPath.addRoundedRect(banner, 0.3 * 0.24 * c, 0.3 * 0.24 * c);
@@ -327,7 +337,7 @@ QImage paintedRows(const TileLayers& layers, int firstRow, int rows, const QColo
     bitmap.fill(Qt::transparent);
     QPainter painter(&bitmap);
     painter.translate(0, -firstRow);
-    paintTile(painter, layers, color, label, emoji);
+    paintTile(painter, layers, color, label, emoji, QRectF(0, firstRow, layers.size, rows));
     return bitmap;
 }
 
