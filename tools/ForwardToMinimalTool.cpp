@@ -1,5 +1,6 @@
-// codesign and security live in the tool program that loads no Qt, beside
-// this one: the Qt builds hand those over to it.
+// The tools a profile-app build runs (iconutil, xattr, codesign, security)
+// live in the tool program that loads no Qt, beside this one: the Qt builds
+// hand those over to it, so that each tool has one implementation.
 #include "tools/Tools.h"
 
 #include <QCoreApplication>
@@ -37,4 +38,14 @@ int toolCodesign(const QStringList& args)
 int toolSecurity(const QStringList& args)
 {
     return forward("security", args);
+}
+
+int toolIconutil(const QStringList& args)
+{
+    return forward("iconutil", args);
+}
+
+int toolXattr(const QStringList& args)
+{
+    return forward("xattr", args);
 }

@@ -1,6 +1,4 @@
 #include "platform/ExtendedAttributes.h"
-#include "platform/DirectoryEnumerator.h"
-#include "platform/Paths.h"
 
 #include <QFile>
 
@@ -32,39 +30,6 @@ std::optional<QStringList> extendedAttributeNames(const QString& path)
         return names;
     }
     return std::nullopt;
-}
-
-bool removeExtendedAttribute(const QString& path, const QString& name)
-{
-    return ::lremovexattr(QFile::encodeName(path).constData(), name.toUtf8().constData()) == 0;
-}
-
-namespace {
-bool clearOne(const QString& path)
-{
-    const auto names = extendedAttributeNames(path);
-    if (!names)
-        return false;
-    bool all = true;
-    for (const QString& name : *names) {
-        // The kernel's own namespaces (access lists, security labels) are not the user's to clear.
-        if (!name.startsWith(QLatin1String("user.")))
-            continue;
-        all = removeExtendedAttribute(path, name) && all;
-    }
-    return all;
-}
-} // namespace
-
-bool clearExtendedAttributes(const QString& path, bool recursive)
-{
-    bool all = clearOne(path);
-    if (!recursive || !isDirectory(path) || symbolicLinkTarget(path))
-        return all;
-    DirectoryEnumerator walker(path);
-    while (const auto relative = walker.next())
-        all = clearOne(joinPath(path, *relative)) && all;
-    return all;
 }
 
 bool setExtendedAttribute(const QString& path, const QString& name, const QByteArray& value)

@@ -9,10 +9,6 @@ namespace platform {
 // Extended attributes of a file. None of these follow a symbolic link: they
 // act on the link itself, which on this system carries no user attributes.
 std::optional<QStringList> extendedAttributeNames(const QString& path);
-bool removeExtendedAttribute(const QString& path, const QString& name);
-// Removes every attribute this user may remove, in the whole tree when
-// recursive (links are not followed). False when some attribute stayed.
-bool clearExtendedAttributes(const QString& path, bool recursive);
 
 // Set and read on the file a path names (links followed), as signatures of
 // single files are stored.

@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace Cards {
 
 void strokeInside(QPainter& painter, const QRectF& rect, qreal cornerRadius, qreal width, const QBrush& brush)
@@ -175,25 +177,77 @@ void GlossyCard::paintEvent(QPaintEvent*)
     Cards::paintGlossyCard(p, rect(), m_cornerRadius, Theme::isDark(this));
 }
 
-void GlossyCard::changeEvent(QEvent* event)
+CardShadowLayer::CardShadowLayer(QWidget* parent) : QWidget(parent)
 {
-    if (event->type() == QEvent::PaletteChange && parentWidget())
-        parentWidget()->update(); // the shadow follows the theme
-    QWidget::changeEvent(event);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(parent->rect());
+    parent->installEventFilter(this);
+    lower();
 }
 
-CardSlot::CardSlot(QWidget* parent) : QWidget(parent) {}
+void CardShadowLayer::track(GlossyCard* card)
+{
+    m_cards.append(card);
+    // The card moves in this layer's parent when it or any widget between
+    // them moves.
+    for (QWidget* widget = card; widget && widget != parentWidget(); widget = widget->parentWidget())
+        widget->installEventFilter(this);
+    connect(card, &QObject::destroyed, this, &CardShadowLayer::refresh);
+    refresh();
+}
 
-void CardSlot::paintEvent(QPaintEvent*)
+QRect CardShadowLayer::shadowArea(const GlossyCard* card) const
+{
+    const int reach = int(std::ceil(Shadow::extent(Cards::glossyCardShadow(Theme::isDark(card)))));
+    const QRect inLayer(mapFrom(parentWidget(), card->mapTo(parentWidget(), QPoint(0, 0))), card->size());
+    return inLayer.adjusted(-reach, -reach, reach, reach);
+}
+
+void CardShadowLayer::refresh()
+{
+    m_cards.removeAll(nullptr);
+    QRegion area;
+    for (const QPointer<GlossyCard>& card : m_cards) {
+        // A card being destroyed is a plain widget by now: leave it out.
+        if (qobject_cast<GlossyCard*>(card.data()) && card->isVisible())
+            area += shadowArea(card);
+    }
+    update(m_painted + area);
+    m_painted = area;
+}
+
+bool CardShadowLayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::PaletteChange: // the shadow follows the theme
+        refresh();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void CardShadowLayer::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    for (QObject* child : children()) {
-        const auto* card = qobject_cast<const GlossyCard*>(child);
-        if (!card || card->isHidden())
+    for (const QPointer<GlossyCard>& card : m_cards) {
+        if (!qobject_cast<GlossyCard*>(card.data()) || !card->isVisible())
             continue;
-        const QPainterPath shape = Theme::continuousRoundedRect(QRectF(card->geometry()), card->cornerRadius());
-        Shadow::paint(p, shape, Cards::glossyCardShadow(Theme::isDark(card)));
+        const QRectF shape(mapFrom(parentWidget(), card->mapTo(parentWidget(), QPoint(0, 0))), card->size());
+        Shadow::paint(p, Theme::continuousRoundedRect(shape, card->cornerRadius()),
+                      Cards::glossyCardShadow(Theme::isDark(card)));
     }
 }
 

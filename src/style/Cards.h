@@ -2,6 +2,8 @@
 #include "style/Shadow.h"
 
 #include <QColor>
+#include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 class HoverState;
@@ -51,9 +53,9 @@ private:
 };
 
 // White card with a gloss over its top half and a gradient border. Its
-// shadow is painted by the CardSlot that holds it: a large card drawn through
-// a graphics effect is painted whole into a new picture whenever anything in
-// it changes (a blinking cursor, a child's animation).
+// shadow is painted by a CardShadowLayer beneath it: a large card drawn
+// through a graphics effect is painted whole into a new picture whenever
+// anything in it changes (a blinking cursor, a child's animation).
 class GlossyCard : public QWidget {
     Q_OBJECT
 public:
@@ -62,20 +64,32 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     qreal m_cornerRadius;
 };
 
-// Holds glossy cards (in its layout) and paints their shadows beneath them.
-class CardSlot : public QWidget {
+// Covers its parent, beneath the parent's other children, and paints the
+// shadows of the glossy cards it tracks wherever they lie inside the parent.
+// A widget cannot paint outside its own rectangle, so a card that fills its
+// place leaves its shadow to a widget that reaches past its edges. Transparent
+// to the pointer; a card is forgotten when it is destroyed.
+class CardShadowLayer : public QWidget {
     Q_OBJECT
 public:
-    explicit CardSlot(QWidget* parent = nullptr);
+    explicit CardShadowLayer(QWidget* parent);
+    void track(GlossyCard* card);
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QRect shadowArea(const GlossyCard* card) const;
+    void refresh();
+
+    QList<QPointer<GlossyCard>> m_cards;
+    QRegion m_painted;
 };
 
 // White raised box whose border and shadow take the tint while `hovering`.

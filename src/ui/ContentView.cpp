@@ -6,6 +6,7 @@
 #include "model/Whitespace.h"
 #include "style/AuroraBackground.h"
 #include "style/Buttons.h"
+#include "style/Cards.h"
 #include "style/CircleIconButton.h"
 #include "style/Spring.h"
 #include "style/Theme.h"
@@ -59,6 +60,7 @@ ContentView::ContentView(AppState& state, LocaleStore& locale, QWidget* parent)
     , m_detailColumn(new QWidget(m_stack))
     , m_detailLayout(new QVBoxLayout(m_detailColumn))
     , m_footer(new ContentFooter(state, locale, m_stack))
+    , m_cardShadows(new CardShadowLayer(m_stack))
     , m_appearCover(new FadeCover(this, this))
     , m_splash(new LaunchSplash(this))
     , m_appearAnimation(new SpringAnimation(Spring{0.65, 0.88}, 0.0, this))
@@ -205,7 +207,7 @@ void ContentView::rebuildDetailPane()
     const auto selected = m_state.selectedProfile();
     if (selected) {
         // A new pane for each selection: it slides in from the right as it fades in.
-        auto* wrapper = new CardSlot(m_detailColumn);
+        auto* wrapper = new QWidget(m_detailColumn);
         auto* wrapperLayout = new QVBoxLayout(wrapper);
         wrapperLayout->setContentsMargins(0, 0, 0, 0);
         m_pane = new ProfileDetailPane(m_state, m_locale, *selected, wrapper);
@@ -217,6 +219,7 @@ void ContentView::rebuildDetailPane()
             }
         });
         m_detailLayout->insertWidget(0, wrapper);
+        m_cardShadows->track(m_pane);
         if (isVisible()) {
             auto* cover = new FadeCover(this, wrapper);
             cover->setGeometry(wrapper->rect());

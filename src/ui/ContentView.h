@@ -8,6 +8,7 @@
 
 class AppState;
 class AuroraBackground;
+class CardShadowLayer;
 class ContentFooter;
 class ContentHeader;
 class FadeCover;
@@ -115,6 +116,7 @@ private:
     QVBoxLayout* m_detailLayout;
     ProfileDetailPane* m_pane = nullptr;
     ContentFooter* m_footer;
+    CardShadowLayer* m_cardShadows;
     FadeCover* m_appearCover;
     LaunchSplash* m_splash;
 

@@ -8,6 +8,7 @@
 #include "style/Theme.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -201,4 +202,41 @@ TEST(Cards, WhiteReliefBoxFollowsItsFlagNotThePointer)
     EXPECT_NEAR(effect->shadow().color.alphaF(), 0.28, 0.01);
     EXPECT_DOUBLE_EQ(effect->shadow().radius, 10);
     EXPECT_EQ(effect->shadow().offset, QPointF(0, 4));
+}
+
+// A card that fills its place leaves no room of its own for a shadow: the
+// layer beneath paints it past the card's edges, and repaints it on screen
+// when something between them moves the card or the card goes.
+TEST(Cards, GlossyCardShadowSpillsPastItsPlaceAndFollowsIt)
+{
+    QWidget window;
+    window.setFixedSize(300, 240);
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    window.setPalette(palette);
+    auto* layer = new CardShadowLayer(&window);
+    auto* place = new QWidget(&window);
+    place->setGeometry(20, 40, 120, 120);
+    auto* card = new GlossyCard(22, place);
+    card->setGeometry(place->rect());
+    layer->track(card);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // What the screen shows once pending repaints are done.
+    const auto shade = [&window](int x, int y) {
+        QTest::qWait(30);
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+        return 255 - qGray(shown.pixel(x, y));
+    };
+    EXPECT_GT(shade(80, 166), 6) << "below the card, outside its place";
+    EXPECT_EQ(shade(80, 225), 0) << "far below it";
+
+    place->move(160, 40);
+    EXPECT_GT(shade(220, 166), 6) << "below the moved card";
+    EXPECT_EQ(shade(80, 166), 0) << "where its shadow was";
+
+    delete place;
+    EXPECT_EQ(shade(220, 166), 0) << "gone with its card";
 }

@@ -1,8 +1,7 @@
 // The tools a profile-app build runs (iconutil, xattr, security, codesign) in
 // plain C++ over the property-list library: without Qt a run starts in a few
 // milliseconds, where the Qt builds of the tool program spend most of theirs
-// loading libraries. The Qt builds hand codesign and security over to this
-// one; their iconutil and xattr behave the same as these.
+// loading libraries. The Qt builds hand these four over to this one.
 #include "tools/minimal/MinimalTools.h"
 
 #include <cstdio>
