@@ -267,26 +267,29 @@ bool cloneItem(const QString& source, const QString& destination, Error* error)
     return false;
 }
 
-bool copyItem(const QString& source, const QString& destination, Error* error)
+namespace {
+
+bool copyIn(Mode mode, const QString& source, const QString& destination, Error* error)
 {
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(destination);
     Failure failure;
-    if (checkDestination(from, to, &failure) && transfer(from, to, Mode::Copy, &failure))
+    if (checkDestination(from, to, &failure) && transfer(from, to, mode, &failure))
         return true;
     setError(error, failureError(failure, source));
     return false;
 }
 
+} // namespace
+
+bool copyItem(const QString& source, const QString& destination, Error* error)
+{
+    return copyIn(Mode::Copy, source, destination, error);
+}
+
 bool copyItemSharingFiles(const QString& source, const QString& destination, Error* error)
 {
-    const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(destination);
-    Failure failure;
-    if (checkDestination(from, to, &failure) && transfer(from, to, Mode::Share, &failure))
-        return true;
-    setError(error, failureError(failure, source));
-    return false;
+    return copyIn(Mode::Share, source, destination, error);
 }
 
 } // namespace platform
