@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Cards {
@@ -197,6 +198,15 @@ void CardShadowLayer::track(GlossyCard* card)
     refresh();
 }
 
+void CardShadowLayer::setStrength(qreal strength)
+{
+    strength = std::clamp(strength, 0.0, 1.0);
+    if (qFuzzyCompare(strength, m_strength))
+        return;
+    m_strength = strength;
+    update(m_painted);
+}
+
 QRect CardShadowLayer::shadowArea(const GlossyCard* card) const
 {
     const int reach = int(std::ceil(Shadow::extent(Cards::glossyCardShadow(Theme::isDark(card)))));
@@ -240,8 +250,11 @@ bool CardShadowLayer::eventFilter(QObject* watched, QEvent* event)
 
 void CardShadowLayer::paintEvent(QPaintEvent*)
 {
+    if (m_strength <= 0)
+        return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(m_strength);
     for (const QPointer<GlossyCard>& card : m_cards) {
         if (!qobject_cast<GlossyCard*>(card.data()) || !card->isVisible())
             continue;

@@ -79,6 +79,9 @@ class CardShadowLayer : public QWidget {
 public:
     explicit CardShadowLayer(QWidget* parent);
     void track(GlossyCard* card);
+    // How strongly the shadows show, from 0 to 1: a card that fades in
+    // brings its shadow with it.
+    void setStrength(qreal strength);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -90,6 +93,7 @@ private:
 
     QList<QPointer<GlossyCard>> m_cards;
     QRegion m_painted;
+    qreal m_strength = 1.0;
 };
 
 // White raised box whose border and shadow take the tint while `hovering`.

@@ -225,16 +225,21 @@ void ContentView::rebuildDetailPane()
             cover->setGeometry(wrapper->rect());
             cover->setCover(1.0);
             auto* motion = new SpringAnimation(Spring{0.35, 0.8}, 0.0, wrapper);
-            connect(motion, &SpringAnimation::changed, wrapper, [wrapper, wrapperLayout, cover](double value) {
+            m_cardShadows->setStrength(0);
+            connect(motion, &SpringAnimation::changed, wrapper, [this, wrapper, wrapperLayout, cover](double value) {
                 cover->setGeometry(wrapper->rect());
                 cover->setCover(1.0 - value);
+                m_cardShadows->setStrength(value);
                 wrapperLayout->setContentsMargins(qRound(18 * (1 - value)), 0, 0, 0);
             });
-            connect(motion, &QAbstractAnimation::finished, wrapper, [wrapperLayout, cover] {
+            connect(motion, &QAbstractAnimation::finished, wrapper, [this, wrapperLayout, cover] {
                 cover->setCover(0);
+                m_cardShadows->setStrength(1);
                 wrapperLayout->setContentsMargins(0, 0, 0, 0);
             });
             motion->animateTo(1.0);
+        } else {
+            m_cardShadows->setStrength(1); // a slide cut short leaves it faint otherwise
         }
     }
     refreshTabOrder();

@@ -237,6 +237,10 @@ TEST(Cards, GlossyCardShadowSpillsPastItsPlaceAndFollowsIt)
     EXPECT_GT(shade(220, 166), 6) << "below the moved card";
     EXPECT_EQ(shade(80, 166), 0) << "where its shadow was";
 
+    layer->setStrength(0);
+    EXPECT_EQ(shade(220, 166), 0) << "at no strength";
+    layer->setStrength(1);
+
     delete place;
     EXPECT_EQ(shade(220, 166), 0) << "gone with its card";
 }
