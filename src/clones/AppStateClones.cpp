@@ -328,6 +328,10 @@ void AppState::verifierChargement(const QString& profile, const QString& clonePa
     QTimer::singleShot(g_accessCheckDelayMs, this, [weak, directory = *directory, clonePath] {
         if (!weak || QLR::lockHolderForProfileDirectory(directory) > 0)
             return;
+        // A profile app refused its profile still runs and says so; one that
+        // was closed (or ended) before the check tells nothing about access.
+        if (!RunningClones::now().find(clonePath))
+            return;
         if (weak->m_alerteAccesEnCours)
             return;
         weak->m_alerteAccesEnCours = true;

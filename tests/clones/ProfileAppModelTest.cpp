@@ -3,6 +3,7 @@
 #include "model/AppState.h"
 #include "model/QLR.h"
 #include "model/QLRProfileColors.h"
+#include "model/RunningClones.h"
 #include "platform/PropertyList.h"
 #include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
@@ -250,7 +251,7 @@ TEST(ProfileAppModel, LaunchOpensTheProfileAppOrFallsBackToTheShortcut)
             app.terminate();
 }
 
-TEST(ProfileAppModel, OnlyOneAccessAlertAtATime)
+TEST(ProfileAppModel, AccessAlertOnlyForARunningProfileAppWithoutItsProfileAndOneAtATime)
 {
     Sandbox sandbox;
     sandbox.addBundle(QStringLiteral("Firefox"), QStringLiteral("firefox"), QStringLiteral("1.0"), fakeEngine());
@@ -264,9 +265,25 @@ TEST(ProfileAppModel, OnlyOneAccessAlertAtATime)
         QTest::qWait(300); // modal: the other check fires meanwhile
         return false;
     });
+    // Profile apps that run without taking their profiles.
+    const auto startProfileApp = [&](const QString& name, QProcess& process) {
+        const QString bundle = sandbox.root() + QStringLiteral("/clones/") + name + QStringLiteral(".app");
+        const QString executable = bundle + QStringLiteral("/Contents/MacOS/firefox");
+        QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
+        QFile::copy(fakeEngine(), executable);
+        QFile::setPermissions(executable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        process.start(executable, QStringList());
+        EXPECT_TRUE(process.waitForStarted());
+        EXPECT_TRUE(clonetest::eventually([&] { return RunningClones::now().find(bundle).has_value(); }, 5000));
+        return bundle;
+    };
+    QProcess runA;
+    QProcess runB;
+    const QString appA = startProfileApp(QStringLiteral("a"), runA);
+    const QString appB = startProfileApp(QStringLiteral("b"), runB);
     AppState state;
-    state.verifierChargement(QStringLiteral("a"), QStringLiteral("/nowhere/a.app"));
-    state.verifierChargement(QStringLiteral("b"), QStringLiteral("/nowhere/b.app"));
+    state.verifierChargement(QStringLiteral("a"), appA);
+    state.verifierChargement(QStringLiteral("b"), appB);
     QTest::qWait(700);
     EXPECT_EQ(alerts, 1);
     EXPECT_FALSE(state.alerteAccesEnCours());
@@ -278,14 +295,25 @@ TEST(ProfileAppModel, OnlyOneAccessAlertAtATime)
     engine.start(fakeEngine(), {QStringLiteral("--profile"), folder});
     ASSERT_TRUE(engine.waitForStarted());
     ASSERT_TRUE(clonetest::eventually([&] { return QLR::lockHolderForProfileDirectory(folder) > 0; }, 5000));
-    state.verifierChargement(QStringLiteral("a"), QStringLiteral("/nowhere/a.app"));
+    state.verifierChargement(QStringLiteral("a"), appA);
     QTest::qWait(500);
     EXPECT_EQ(alerts, 1);
     engine.kill();
     engine.waitForFinished();
-    state.verifierChargement(QStringLiteral("a"), QStringLiteral("/nowhere/a.app"));
+    state.verifierChargement(QStringLiteral("a"), appA);
     QTest::qWait(500);
     EXPECT_EQ(alerts, 2);
+
+    // A profile app closed before its check: nothing to say about access.
+    runA.kill();
+    runA.waitForFinished();
+    ASSERT_TRUE(clonetest::eventually([&] { return !RunningClones::now().find(appA).has_value(); }, 5000));
+    state.verifierChargement(QStringLiteral("a"), appA);
+    QTest::qWait(500);
+    EXPECT_EQ(alerts, 2);
+
+    runB.kill();
+    runB.waitForFinished();
     AppState::setAccessAlertPresenter({});
     AppState::setCloneTimingForTesting(1000, 8000);
 }
