@@ -113,7 +113,7 @@ std::optional<QByteArray> pngFromIcns(const QByteArray& icns, int size)
                                                  {"ic12", 64},  {"ic13", 256}, {"ic14", 512}};
     std::optional<QByteArray> found;
     forEachEntry(icns, [&](const Entry& entry) {
-        if (sizes.value(entry.type) != size || !icns.mid(entry.offset, 4).startsWith("\x89PNG"))
+        if (sizes.value(entry.type) != size || !isPng(icns, entry))
             return true;
         found = icns.mid(entry.offset, entry.length);
         return entry.type.startsWith("ic1") && entry.type != "ic10"; // the plain entry wins over a 2x one
