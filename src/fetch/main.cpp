@@ -5,26 +5,21 @@
 #include "fetch/BoundedGet.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QUrl>
 
-#include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
+// The body goes out as it arrives, unbuffered: the program reading it bounds
+// what it takes as it comes.
 bool writeAll(const QByteArray& data)
 {
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
+    static QFile out;
+    if (!out.isOpen() && !out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    return out.write(data) == data.size() && out.flush();
 }
 
 int usage(const char* why)
