@@ -19,6 +19,11 @@ static void initLinksResources()
     Q_INIT_RESOURCE(links);
 }
 
+QString programDesktopEntryName()
+{
+    return QStringLiteral("corvelle.desktop");
+}
+
 QByteArray entreeBureau()
 {
     initLinksResources();
@@ -38,7 +43,7 @@ void installerEntreeBureau()
         program = QCoreApplication::applicationFilePath();
     Error error;
     const QByteArray installed = platform::desktopEntryWithExecutable(entry, program);
-    if (!platform::installDesktopEntry(QStringLiteral("corvelle.desktop"), installed, &error))
+    if (!platform::installDesktopEntry(programDesktopEntryName(), installed, &error))
         platform::log(QStringLiteral("Entrée de bureau non installée : ") + error.message);
 }
 

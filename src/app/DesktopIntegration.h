@@ -1,5 +1,10 @@
 #pragma once
 #include <QByteArray>
+#include <QString>
+
+// The file name of the program's own desktop entry: what the desktop's
+// default-browser setting names, and the program's class on the desktop.
+QString programDesktopEntryName();
 
 // The desktop entry that offers the program as a web browser, as shipped.
 QByteArray entreeBureau();
