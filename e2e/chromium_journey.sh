@@ -39,7 +39,7 @@ profile_folders() { ls -1 "$PROFILES_DIR" 2>/dev/null | tr '\n' ' '; }
 start_corvelle
 await_main_window
 dismiss_single_profile_alert 5 0
-xdg-settings set default-web-browser corvelle.desktop
+xdg-settings set default-web-browser com.corvelle.app.desktop
 create_profile Perso
 wait_for 20 test -d "$PROFILES_DIR/Perso" || fail "no data folder for Perso"
 await_card Perso

@@ -27,7 +27,7 @@ plist_set "$SETTINGS" language en
 start_tray
 start_corvelle
 await_main_window
-xdg-settings set default-web-browser corvelle.desktop
+xdg-settings set default-web-browser com.corvelle.app.desktop
 for name in Perso Travail; do await_profile_app Firefox "$name" 120; done
 # Two profiles open, so that a link asks with the panel.
 open_profile_app Firefox Perso

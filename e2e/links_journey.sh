@@ -79,9 +79,9 @@ bench() { # family label
     "browser=$own {url}" \
     "launcher:browser=$BUILD/corvelle-link {url}" \
     "xdg-open-browser=xdg-mime default bench-browser.desktop x-scheme-handler/http ;; xdg-open {url}" \
-    "xdg-open:xdg-open-browser=xdg-mime default corvelle.desktop x-scheme-handler/http ;; xdg-open {url}" \
+    "xdg-open:xdg-open-browser=xdg-mime default com.corvelle.app.desktop x-scheme-handler/http ;; xdg-open {url}" \
     | tee -a "$OUT/bench.txt" >&2
-  xdg-settings set default-web-browser corvelle.desktop
+  xdg-settings set default-web-browser com.corvelle.app.desktop
 }
 
 journey() { # family label
@@ -91,8 +91,8 @@ journey() { # family label
   plist_set "$SETTINGS" defaultLinkFamily "$family"
   plist_set "$SETTINGS" defaultLinkProfile Famille
   start_corvelle
-  xdg-settings set default-web-browser corvelle.desktop
-  [ "$(xdg-settings get default-web-browser)" = corvelle.desktop ] || fail "Corvelle is not the default browser"
+  xdg-settings set default-web-browser com.corvelle.app.desktop
+  [ "$(xdg-settings get default-web-browser)" = com.corvelle.app.desktop ] || fail "Corvelle is not the default browser"
   wait_for 120 test -e "$CLONES/$label – Famille.app/Contents/MacOS/corvelle-launch" \
     || fail "profile apps of $label not prepared"
   sleep 2

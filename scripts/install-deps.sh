@@ -12,6 +12,7 @@ packages=(
   fonts-noto-color-emoji fonts-dejavu-core fonts-quicksand
   icnsutils imagemagick procps python3 libglib2.0-bin xdg-utils desktop-file-utils trash-cli
   firefox-esr chromium
+  dpkg-dev lintian appstream sway grim qt6-wayland
 )
 
 missing=()

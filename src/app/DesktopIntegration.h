@@ -8,9 +8,13 @@ QString programDesktopEntryName();
 
 // The desktop entry that offers the program as a web browser, as shipped.
 QByteArray entreeBureau();
-// Installs it for the user with Exec naming this program, so that
-// `xdg-settings set default-web-browser corvelle.desktop` and `xdg-open URL`
-// reach it. A failure is logged; the program runs on.
+// Installs it for the user with Exec naming this program's link launcher, so
+// that `xdg-settings set default-web-browser com.corvelle.app.desktop` and
+// `xdg-open URL` reach it, unless the program runs from an install whose own
+// entry the desktop reads (then a copy of another build is removed instead).
+// The entry of earlier versions (corvelle.desktop) is replaced, and the
+// default-browser registration naming it follows; a user's entry claiming the
+// name is kept beside as "<name>.kept". A failure is logged; the program runs on.
 void installerEntreeBureau();
 
 // What the program needs of the desktop before its model starts: the data

@@ -5,14 +5,34 @@
 #include "platform/LinkChannel.h"
 #include "platform/Log.h"
 #include "platform/Memory.h"
+#include "platform/Paths.h"
 #include "ui/AccessAlert.h"
 #include "ui/FolderChooserDialog.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPixmapCache>
 
 #include <cstdio>
 #include <cstring>
+
+namespace {
+
+// An install whose private folder lost a file cannot build or open profile
+// apps: it says which file, once, and ends before anything is written.
+int reportIncompleteInstall(int argc, char** argv, const QString& missing)
+{
+    const QString message = QStringLiteral("Corvelle cannot start: its installation is incomplete, %1 is missing. "
+                                           "Reinstall Corvelle.").arg(missing);
+    platform::log(message); // on standard error
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return 1;
+    QApplication app(argc, argv);
+    QMessageBox::critical(nullptr, QStringLiteral("Corvelle"), message);
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -43,6 +63,15 @@ int main(int argc, char** argv)
             return 1;
     }
 
+    if (platform::runsFromInstall())
+        if (const QString missing = platform::missingPrivateFile(); !missing.isEmpty())
+            return reportIncompleteInstall(argc, argv, missing);
+
+    // The desktop entry's name is the window's app id (Wayland) and what the
+    // desktop matches the program's windows with.
+    QString desktopName = programDesktopEntryName();
+    desktopName.chop(int(sizeof(".desktop") - 1));
+    QGuiApplication::setDesktopFileName(desktopName);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     // Each widget drawn through a graphics effect leaves its latest picture in

@@ -11,11 +11,28 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#ifndef CORVELLE_PROGRAM_FROM_PRIVATE
+#define CORVELLE_PROGRAM_FROM_PRIVATE "../../bin/corvelle"
+#endif
+
 namespace {
 
 // Enough for an instance that is alive: its channel answers from a thread of
 // its own, whatever the program is doing.
 constexpr int kSendTimeoutMs = 3000;
+
+// The program beside this launcher (the build tree), else where an install
+// puts it relative to its private folder.
+std::string programPath()
+{
+    namespace sender = platform::linksender;
+    const std::string beside = sender::siblingProgram("corvelle");
+    if (::access(beside.c_str(), X_OK) == 0)
+        return beside;
+    return sender::siblingProgram(CORVELLE_PROGRAM_FROM_PRIVATE);
+}
 
 } // namespace
 
@@ -35,7 +52,7 @@ int main(int argc, char** argv)
         return 0;
 
     std::string problem;
-    sender::replaceProcess(sender::siblingProgram("corvelle"), arguments, &problem);
+    sender::replaceProcess(programPath(), arguments, &problem);
     std::fprintf(stderr, "[Corvelle] Impossible de démarrer Corvelle : %s\n", problem.c_str());
     return 1;
 }

@@ -23,7 +23,9 @@ QString recordPath()
 
 bool isThisProgram(const QString& entryName)
 {
-    return entryName.startsWith(QLatin1String("corvelle"));
+    // The program's own entry (com.corvelle.app.desktop, corvelle.desktop in
+    // earlier versions) and those of its profile apps (corvelle-…).
+    return entryName.startsWith(QLatin1String("corvelle")) || entryName.startsWith(QLatin1String("com.corvelle."));
 }
 
 // The mimeapps.list files in the order the desktop reads them.

@@ -79,12 +79,50 @@ QString programDirectory()
     return self.exists() ? QFileInfo(self.symLinkTarget()).absolutePath() : QString();
 }
 
+#ifndef CORVELLE_PRIVATE_FROM_BIN
+#define CORVELLE_PRIVATE_FROM_BIN "../libexec/corvelle"
+#endif
+
+namespace {
+// The helper whose presence marks a folder as holding the program's helpers.
+const QString kHelperMark = QStringLiteral("corvelle-tool");
+} // namespace
+
+QString privateDirectory()
+{
+    const QString program = programDirectory();
+    if (program.isEmpty() || QFileInfo(joinPath(program, kHelperMark)).exists())
+        return program;
+    return QDir::cleanPath(joinPath(program, QStringLiteral(CORVELLE_PRIVATE_FROM_BIN)));
+}
+
+bool runsFromInstall()
+{
+    const QString program = programDirectory();
+    return !program.isEmpty() && privateDirectory() != program;
+}
+
+QString missingPrivateFile()
+{
+    const QString folder = privateDirectory();
+    static const char* const required[] = {"corvelle-link", "corvelle-tool", "corvelle-tool-lean", "corvelle-tool-min",
+                                           "bin/open", "bin/osascript", "bin/defaults", "bin/iconutil", "bin/xattr",
+                                           "bin/security", "bin/codesign", "bin/corvelle-fetch"};
+    for (const char* name : required) {
+        const QString path = joinPath(folder, QString::fromLatin1(name));
+        // isExecutable follows the tools' links: a dangling one counts as missing.
+        if (!QFileInfo(path).isExecutable())
+            return path;
+    }
+    return {};
+}
+
 QString toolsDirectory()
 {
     const QString custom = envPath("CORVELLE_TOOLS_DIR");
     if (!custom.isEmpty())
         return custom;
-    return joinPath(programDirectory(), QStringLiteral("bin"));
+    return joinPath(privateDirectory(), QStringLiteral("bin"));
 }
 
 QString toolPath(const QString& name)

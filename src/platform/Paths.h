@@ -28,8 +28,19 @@ QString ownApplicationsDirectory();
 // install, upgrade and remove a browser without touching the system. Only the
 // search for installed applications uses it.
 QString systemRoot();
-// Where the system tools live: the folder of our stand-ins beside the program,
-// unless CORVELLE_TOOLS_DIR names another (tests point it at fake tools).
+// The program's private folder: its light link launcher, the tool stand-ins
+// (in "bin" inside it) and its resource files. In the build tree, and for the
+// helpers themselves, that is the program's own folder; an installed program
+// finds it at a fixed place relative to its own folder (../libexec/corvelle
+// for a program in bin/), so that an install works under any prefix.
+QString privateDirectory();
+// True when the program runs from an install: its helpers are not beside it.
+bool runsFromInstall();
+// The first file the private folder must hold and does not (its path), or
+// empty when it is whole.
+QString missingPrivateFile();
+// Where the system tools live: the folder of our stand-ins in the private
+// folder, unless CORVELLE_TOOLS_DIR names another (tests point it at fake tools).
 QString toolsDirectory();
 QString toolPath(const QString& name);
 // Folder of the program's executable (empty when unknown).

@@ -162,6 +162,22 @@ void removeOrphanProfileAppEntries()
     }
 }
 
+void refreshProfileAppEntries()
+{
+    const QString folder = userApplicationsDirectory();
+    const QStringList entries = QDir(folder).entryList({QStringLiteral("corvelle-*.desktop")}, QDir::Files);
+    for (const QString& file : entries) {
+        const QString path = joinPath(folder, file);
+        const auto entry = DesktopEntryFile::read(path);
+        if (!entry || !entry->values.contains(kBundleKey))
+            continue;
+        const QString bundle = entry->value(kBundleKey);
+        if (!QFileInfo(joinPath(bundle, QStringLiteral("Contents/Info.plist"))).exists() || profileAppEntryPath(bundle) != path)
+            continue;
+        writeIfChanged(path, profileAppEntryText(bundle, entry->value(QStringLiteral("Name"))), nullptr);
+    }
+}
+
 QList<QByteArray> windowClassEnvironment(const QString& executable)
 {
     const QString bundle = enclosingBundle(executable);

@@ -40,6 +40,10 @@ bool installProfileAppEntry(const QString& bundlePath, Error* error = nullptr);
 void ensureProfileAppEntry(const QString& bundlePath);
 // Removes the entry and icon of every profile app whose bundle is gone.
 void removeOrphanProfileAppEntries();
+// Rewrites the entries whose text is not what this program writes now (an
+// earlier run from a build tree or another install names its own open tool),
+// keeping each entry's name.
+void refreshProfileAppEntries();
 
 // The environment that gives the windows of a program started from inside a
 // bundle the bundle's own class, when the bundle has a profile-app entry:

@@ -14,7 +14,7 @@ QStringList resourceDirectories()
     const QString program = programDirectory();
     if (program.isEmpty())
         return {};
-    return {joinPath(program, QStringLiteral("resources")), joinPath(program, QStringLiteral("../resources"))};
+    return {joinPath(privateDirectory(), QStringLiteral("resources")), joinPath(program, QStringLiteral("../resources"))};
 }
 
 std::optional<QString> resourceFilePath(const QString& name)

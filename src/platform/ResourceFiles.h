@@ -6,7 +6,8 @@
 namespace platform {
 
 // Folders searched for the program's own resource files, in order:
-// CORVELLE_RESOURCES_DIR when set, else "resources" beside the program, then
+// CORVELLE_RESOURCES_DIR when set, else "resources" in the private folder
+// (beside the program in the build tree, see Paths.h), then
 // "resources" one level up (test programs live in a subfolder of the build).
 QStringList resourceDirectories();
 // The path of the resource file with that name, or nothing when no folder has it.

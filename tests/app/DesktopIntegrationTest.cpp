@@ -45,7 +45,7 @@ TEST(DesktopIntegration, TheExecLineNamesThisProgramAsDesktopEntriesQuoteIt)
 TEST(DesktopIntegration, TheShippedEntryDeclaresAWebBrowser)
 {
     const QString entry = QString::fromUtf8(entreeBureau());
-    EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;")));
     EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=corvelle %U\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("WebBrowser;")));
 }
@@ -65,27 +65,79 @@ TEST(DesktopIntegration, InstalledEntryBecomesTheDefaultBrowserWithTheRealTools)
     sandbox.unsetEnv("DESKTOP_SESSION");
 
     installerEntreeBureau();
-    const QString installed = sandbox.home() + QStringLiteral("/.local/share/applications/corvelle.desktop");
+    const QString name = programDesktopEntryName();
+    const QString installed = sandbox.home() + QStringLiteral("/.local/share/applications/") + name;
     ASSERT_TRUE(QFileInfo::exists(installed));
     const QDateTime written = QFileInfo(installed).lastModified();
     installerEntreeBureau();
     EXPECT_EQ(QFileInfo(installed).lastModified(), written) << "an identical entry is not rewritten";
 
     int status = -1;
-    run(xdgSettings, {QStringLiteral("set"), QStringLiteral("default-web-browser"), QStringLiteral("corvelle.desktop")},
-        &status);
+    run(xdgSettings, {QStringLiteral("set"), QStringLiteral("default-web-browser"), name}, &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(run(xdgSettings, {QStringLiteral("get"), QStringLiteral("default-web-browser")}),
-              QStringLiteral("corvelle.desktop"));
+    EXPECT_EQ(run(xdgSettings, {QStringLiteral("get"), QStringLiteral("default-web-browser")}), name);
     for (const char* scheme : {"x-scheme-handler/http", "x-scheme-handler/https"})
-        EXPECT_EQ(run(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QString::fromLatin1(scheme)}),
-                  QStringLiteral("corvelle.desktop"));
+        EXPECT_EQ(run(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QString::fromLatin1(scheme)}), name);
 
-    // The tool added the types it wants to the entry; the next start keeps its edit.
-    const QByteArray edited = Sandbox::readFile(installed);
-    EXPECT_TRUE(edited.contains("text/html"));
+    // A copy the desktop's tools added a type to stays ours: the next start keeps their edit.
+    QByteArray edited = Sandbox::readFile(installed);
+    edited.replace("MimeType=", "MimeType=x-scheme-handler/ftp;");
+    Sandbox::writeFile(installed, edited);
     installerEntreeBureau();
     EXPECT_EQ(Sandbox::readFile(installed), edited);
+}
+
+// Earlier versions called the entry corvelle.desktop: an entry of that name
+// the program wrote goes, with the default-browser registration moved to the
+// new name; one of the user's own of either name is never lost.
+TEST(DesktopIntegration, TheEarlierEntryAndItsRegistrationMoveToTheNewName)
+{
+    struct Case {
+        const char* label;
+        QByteArray earlierEntry; // corvelle.desktop before the start (empty: none)
+        QByteArray claimingEntry; // the new name before the start (empty: none)
+        bool earlierRemoved;
+        bool registrationMoved;
+    };
+    const QByteArray ours = "[Desktop Entry]\nType=Application\nName=Corvelle\nExec=/old/build/corvelle-link %U\n";
+    const QByteArray theirs = "[Desktop Entry]\nType=Application\nName=My Corvelle\nExec=/usr/bin/mine %U\n";
+    const Case cases[] = {
+        {"written by an earlier version", ours, {}, true, true},
+        {"gone already, still registered", {}, {}, false, true},
+        {"the user's own of the old name", theirs, {}, false, false},
+        {"the user's own of the new name", ours, theirs, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Sandbox sandbox;
+        sandbox.unsetEnv("XDG_DATA_HOME");
+        sandbox.unsetEnv("XDG_CONFIG_HOME");
+        sandbox.unsetEnv("XDG_CURRENT_DESKTOP");
+        const QString apps = platform::userApplicationsDirectory();
+        const QString earlier = apps + QStringLiteral("/corvelle.desktop");
+        const QString current = apps + QLatin1Char('/') + programDesktopEntryName();
+        if (!c.earlierEntry.isEmpty())
+            Sandbox::writeFile(earlier, c.earlierEntry);
+        if (!c.claimingEntry.isEmpty())
+            Sandbox::writeFile(current, c.claimingEntry);
+        const QString mimeapps = sandbox.preferences() + QStringLiteral("/mimeapps.list");
+        const QByteArray registration = "[Default Applications]\nx-scheme-handler/http=corvelle.desktop;\n"
+                                        "text/html=other.desktop;corvelle.desktop\n# corvelle.desktop\n";
+        Sandbox::writeFile(mimeapps, registration);
+
+        installerEntreeBureau();
+
+        EXPECT_EQ(QFileInfo::exists(earlier), !c.earlierEntry.isEmpty() && !c.earlierRemoved);
+        EXPECT_EQ(Sandbox::readFile(mimeapps),
+                  c.registrationMoved ? QByteArray("[Default Applications]\nx-scheme-handler/http=com.corvelle.app.desktop;\n"
+                                                   "text/html=other.desktop;com.corvelle.app.desktop\n# corvelle.desktop\n")
+                                      : registration);
+        const QByteArray written = Sandbox::readFile(current);
+        EXPECT_TRUE(written.contains("\nName=Corvelle\n")) << written.toStdString();
+        EXPECT_TRUE(written.contains("\nMimeType=x-scheme-handler/http;")) << written.toStdString();
+        if (!c.claimingEntry.isEmpty())
+            EXPECT_EQ(Sandbox::readFile(current + QStringLiteral(".kept")), c.claimingEntry);
+    }
 }
 
 // On a desktop, the program's own applications folder is made from the

@@ -26,7 +26,7 @@ struct Desktop {
                                          + recorded.toUtf8() + "'\n");
         QFile::setPermissions(recorder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         entry(QStringLiteral("aaa-corvelle-like.desktop"), "Categories=Network;\n");
-        entry(QStringLiteral("corvelle.desktop"), "Categories=Network;WebBrowser;\n");
+        entry(QStringLiteral("com.corvelle.app.desktop"), "Categories=Network;WebBrowser;\n");
         entry(QStringLiteral("epiphany.desktop"), "Categories=Network;WebBrowser;\n");
         entry(QStringLiteral("zeta.desktop"), "MimeType=text/html;x-scheme-handler/http;\n");
     }
@@ -59,7 +59,7 @@ TEST(FallbackBrowser, PreviousDefaultElseFirstBrowserNeverItself)
     EXPECT_EQ(platform::defaultWebBrowserEntry(), QStringLiteral("zeta.desktop"));
     platform::recordPreviousDefaultBrowser();
     // The program becomes the default: the previous one is what stays recorded.
-    desktop.setDefault("corvelle.desktop");
+    desktop.setDefault("com.corvelle.app.desktop");
     platform::recordPreviousDefaultBrowser();
     EXPECT_EQ(platform::fallbackBrowserEntry(), desktop.system + QStringLiteral("/applications/zeta.desktop"));
     // The system's browser, asked for by its identifier, is that one.

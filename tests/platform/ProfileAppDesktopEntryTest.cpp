@@ -165,3 +165,30 @@ TEST(ProfileAppDesktopEntry, WindowClassEnvironmentOnlyForProfileApps)
     EXPECT_EQ(platform::windowClassEnvironment(work + QStringLiteral("/Contents/MacOS/firefox-esr")).size(), 2);
     EXPECT_TRUE(platform::windowClassEnvironment(QStringLiteral("/usr/bin/firefox-esr")).isEmpty());
 }
+
+// A profile app's entry written by a run from another place (a build tree)
+// names that place's open tool: the next start rewrites it to this program's,
+// keeping its name; entries that are already right are not rewritten.
+TEST(ProfileAppDesktopEntry, EntriesOfAnotherBuildAreRewrittenAtStart)
+{
+    Sandbox sandbox;
+    const QString work = makeBundle(sandbox, QStringLiteral("Firefox \u2013 Work; \"1\""));
+    const QString home = makeBundle(sandbox, QStringLiteral("Firefox \u2013 Home"));
+    sandbox.setEnv("CORVELLE_TOOLS_DIR", QStringLiteral("/old/checkout/build/bin"));
+    ASSERT_TRUE(platform::installProfileAppEntry(work));
+    sandbox.setEnv("CORVELLE_TOOLS_DIR", QStringLiteral("/usr/libexec/corvelle/bin"));
+    ASSERT_TRUE(platform::installProfileAppEntry(home));
+    const QString homeEntry = platform::profileAppEntryPath(home);
+    const QDateTime homeWritten = QFileInfo(homeEntry).lastModified();
+    QTest::qWait(20);
+
+    platform::refreshProfileAppEntries();
+
+    const auto entry = platform::DesktopEntryFile::read(platform::profileAppEntryPath(work));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->execArguments().value_or(QStringList()),
+              QStringList({QStringLiteral("/usr/libexec/corvelle/bin/open"), QStringLiteral("-n"), QStringLiteral("-a"), work}));
+    EXPECT_EQ(entry->value(QStringLiteral("Name")), QStringLiteral("Firefox \u2013 Work; \"1\""));
+    EXPECT_EQ(QFileInfo(homeEntry).lastModified(), homeWritten);
+    EXPECT_EQ(validate(platform::profileAppEntryPath(work)), QString());
+}
