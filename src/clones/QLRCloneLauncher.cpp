@@ -19,6 +19,10 @@ QString QLRCloneBuilder::launcherScriptForSourceApp(const QString& sourceApp, co
 {
     // The text must come out byte for byte the same for the same inputs: the
     // builder compares it with the clone's launcher to decide on reuse.
+    // The running check looks at the user's own processes only: another
+    // user's process named like the engine must not stop an open. (Clones
+    // built with the earlier whole-system check differ in text and so are
+    // rebuilt once.)
     static const QString tpl = QStringLiteral(
         "#!/bin/sh\n"
         "here=\"$(cd \"$(dirname \"$0\")\" && pwd)\"\n"
@@ -27,7 +31,7 @@ QString QLRCloneBuilder::launcherScriptForSourceApp(const QString& sourceApp, co
         "exe='%3'\n"
         "if [ $# -eq 0 ]; then\n"
         "  self=\"$here/$exe\"\n"
-        "  pid=$(ps -axww -o pid=,command= 2>/dev/null | while read -r p c; do\n"
+        "  pid=$(ps -U \"$(id -u)\" -ww -o pid=,command= 2>/dev/null | while read -r p c; do\n"
         "    case \"$c\" in (\"$self\"|\"$self \"*) echo \"$p\"; break;; esac\n"
         "  done)\n"
         "  if [ -n \"$pid\" ]; then\n"

@@ -199,6 +199,12 @@ TEST_F(CloneBuild, EveryInputChangeRebuildsAndIdenticalInputsReuse)
              f.open(QIODevice::Append);
              f.write("\n");
          }},
+        {"launcher of an earlier release, checking every user's processes", [&](Inputs&) {
+             const QString path = clone + QStringLiteral("/Contents/MacOS/corvelle-launch");
+             QByteArray text = Sandbox::readFile(path);
+             ASSERT_TRUE(text.contains("ps -U \"$(id -u)\" -ww "));
+             Sandbox::writeFile(path, text.replace("ps -U \"$(id -u)\" -ww ", "ps -axww "));
+         }},
         {"source icon replaced", [&](Inputs& i) {
              Sandbox::writeFile(i.source + QStringLiteral("/Contents/Resources/firefox.icns"),
                                 icnsWith({solidImage(128, Qt::red), solidImage(32, Qt::red)}));

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <unistd.h>
 
 using namespace clonetest;
 
@@ -156,4 +157,31 @@ TEST_F(LauncherRun, RunsTheSourceEngineOnceTheSourceIsNewer)
     ASSERT_TRUE(waitForRuns(3));
     EXPECT_EQ(executableOf(own), platform::realPath(clone + QStringLiteral("/Contents/MacOS/firefox")))
         << qPrintable(runs().join(QStringLiteral("|")));
+}
+
+// Needs a second user: only the superuser can start a process as another
+// user, so the test runs where the test command runs as root and is skipped
+// for a normal user.
+TEST_F(LauncherRun, AnotherUsersProcessNamedLikeTheEngineDoesNotStopTheOpen)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser to start a process as another user";
+    // "nobody" runs a process whose command line is the clone's engine path.
+    const QString engine = clone + QStringLiteral("/Contents/MacOS/firefox");
+    qint64 impostor = 0;
+    ASSERT_TRUE(QProcess::startDetached(QStringLiteral("setpriv"),
+                                        {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                         QStringLiteral("--clear-groups"), QStringLiteral("/bin/bash"),
+                                         QStringLiteral("-c"), QStringLiteral("exec -a \"$0\" sleep 30"), engine},
+                                        QString(), &impostor));
+    started << impostor;
+    QDeadlineTimer appeared(5000);
+    while (!QString::fromUtf8(Sandbox::readFile(QStringLiteral("/proc/%1/cmdline").arg(impostor))).startsWith(engine)
+           && !appeared.hasExpired())
+        QThread::msleep(20);
+    ASSERT_FALSE(appeared.hasExpired()) << "the other user's process did not start";
+
+    const qint64 own = launch({});
+    ASSERT_TRUE(waitForRuns(1)) << "the open started nothing";
+    EXPECT_TRUE(runs().at(0).startsWith(QStringLiteral("pid=%1\n").arg(own)));
 }

@@ -37,7 +37,7 @@ TEST(LauncherScript, TextIsTheTemplateFilledIn)
         "exe='firefox'\n"
         "if [ $# -eq 0 ]; then\n"
         "  self=\"$here/$exe\"\n"
-        "  pid=$(ps -axww -o pid=,command= 2>/dev/null | while read -r p c; do\n"
+        "  pid=$(ps -U \"$(id -u)\" -ww -o pid=,command= 2>/dev/null | while read -r p c; do\n"
         "    case \"$c\" in (\"$self\"|\"$self \"*) echo \"$p\"; break;; esac\n"
         "  done)\n"
         "  if [ -n \"$pid\" ]; then\n"
