@@ -51,8 +51,9 @@ public:
     ~LinkChannel() override;
 
     // $XDG_RUNTIME_DIR/corvelle-<home hash>.sock, or the same name in a
-    // user-only folder under the temporary folder; empty (and the error set)
-    // when no private folder can be had.
+    // user-only folder of the temporary folder or of the user's cache folder
+    // (see linksender::socketPath); empty (and the error set) when no
+    // private folder can be had.
     static QString defaultSocketPath(Error* error = nullptr);
     QString socketPath() const { return m_path; }
     QString lockPath() const { return m_path + QStringLiteral(".lock"); }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <ctime>
 #include <poll.h>
 #include <pwd.h>
@@ -52,6 +53,26 @@ std::string temporaryFolder()
     return folder.empty() ? std::string("/tmp") : folder;
 }
 
+// `path` as a folder only this user can enter: made (0700) when missing; an
+// existing folder of ours that others could enter is closed (0700). Empty
+// when the name is taken by anything else: another user's folder, a link, a
+// file. Such a folder is never used, nor changed.
+std::string ownPrivateFolder(const std::string& path)
+{
+    if (path.empty() || path.front() != '/')
+        return std::string();
+    ::mkdir(path.c_str(), 0700); // an existing one is checked below
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    struct stat info {};
+    bool ours = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
+    if (ours && (info.st_mode & 077) != 0)
+        ours = ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return ours && isPrivateFolder(path) ? path : std::string();
+}
+
 std::string homeFolder()
 {
     const std::string home = environment("HOME");
@@ -60,6 +81,19 @@ std::string homeFolder()
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
         return entry->pw_dir;
     return "/";
+}
+
+// The user's cache folder ($XDG_CACHE_HOME when absolute, else ~/.cache),
+// made when missing.
+std::string cacheFolder()
+{
+    std::string folder = environment("XDG_CACHE_HOME");
+    if (folder.empty() || folder.front() != '/') {
+        const std::string home = homeFolder();
+        folder = (home == "/" ? std::string() : home) + "/.cache";
+    }
+    ::mkdir(folder.c_str(), 0700);
+    return folder;
 }
 
 // FNV-1a, 64 bits, in hex: the name only needs to differ between homes.
@@ -110,10 +144,15 @@ std::string socketPath(std::string* problem)
 {
     std::string folder = environment("XDG_RUNTIME_DIR");
     if (folder.empty() || folder.front() != '/' || !isPrivateFolder(folder)) {
-        folder = temporaryFolder() + "/corvelle-" + std::to_string(::getuid());
-        ::mkdir(folder.c_str(), 0700); // an existing one is checked below
-        if (!isPrivateFolder(folder)) {
-            setProblem(problem, "aucun dossier privé pour le canal des liens : " + folder);
+        // Without a private runtime folder: our own folder in the temporary
+        // folder; when that name is taken (another user's folder, a link, a
+        // file), one in the user's cache folder, which no one else can have
+        // made first. Both ends of the channel walk the same order.
+        folder = ownPrivateFolder(temporaryFolder() + "/corvelle-" + std::to_string(::getuid()));
+        if (folder.empty())
+            folder = ownPrivateFolder(cacheFolder() + "/corvelle-runtime");
+        if (folder.empty()) {
+            setProblem(problem, "aucun dossier privé pour le canal des liens");
             return std::string();
         }
     }

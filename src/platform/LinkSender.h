@@ -11,8 +11,10 @@ namespace platform::linksender {
 
 // $XDG_RUNTIME_DIR/corvelle-<home hash>.sock when that folder is private to
 // the user, else the same name in a user-only folder "corvelle-<uid>" under
-// the temporary folder (made when missing). Empty, with `problem` set, when
-// no private folder can be had.
+// the temporary folder (made when missing), else, when that name is taken by
+// anything but a folder of the user's own, in "corvelle-runtime" of the
+// user's cache folder. Empty, with `problem` set, when no private folder can
+// be had.
 std::string socketPath(std::string* problem = nullptr);
 
 // Milliseconds of the system's monotonic clock, the same in every process.

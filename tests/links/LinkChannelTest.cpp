@@ -14,8 +14,12 @@
 
 #include <QThread>
 
+#include <functional>
 #include <future>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::LinkChannel;
 
@@ -307,4 +311,62 @@ TEST(LinkChannel, TheSocketLivesInAFolderOnlyTheUserCanEnter)
     // Another home is another instance.
     sandbox.setEnv("HOME", sandbox.root() + QStringLiteral("/other-home"));
     EXPECT_NE(LinkChannel::defaultSocketPath(), fallback);
+}
+
+TEST(LinkChannel, AFallbackFolderTakenByAnotherUserIsNeverUsed)
+{
+    // No runtime folder: the fallback name in the temporary folder is the
+    // first choice, and whoever made that name first must not decide where
+    // (or whether) the channel listens.
+    Sandbox sandbox;
+    sandbox.unsetEnv("XDG_RUNTIME_DIR");
+    const QString tmp = sandbox.root() + QStringLiteral("/tmp");
+    QDir().mkpath(tmp);
+    sandbox.setEnv("TMPDIR", tmp);
+    const QString fallback = tmp + QStringLiteral("/corvelle-%1").arg(::getuid());
+    const QString elsewhere = sandbox.home() + QStringLiteral("/.cache/corvelle-runtime");
+    const QString decoy = sandbox.root() + QStringLiteral("/decoy");
+    QDir().mkpath(decoy);
+    QFile::setPermissions(decoy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const auto privateFolder = [](const QString& path) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+            && info.st_uid == ::getuid() && (info.st_mode & 0777) == 0700;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> take; // what stands at the fallback name beforehand
+        QString expectedFolder;
+    } cases[] = {
+        {"free: made, private", [] {}, fallback},
+        {"our own folder left open to others: closed and used",
+         [&] {
+             QDir().mkpath(fallback);
+             QFile::setPermissions(fallback, QFileDevice::Permissions(0x7777));
+         },
+         fallback},
+        {"a link to a folder of ours", [&] { QFile::link(decoy, fallback); }, elsewhere},
+        {"a file", [&] { Sandbox::writeFile(fallback, "x"); }, elsewhere},
+        {"another user's folder (needs the superuser to make)",
+         [&] {
+             QDir().mkpath(fallback);
+             if (::chown(QFile::encodeName(fallback).constData(), 65534, 65534) != 0)
+                 QDir(fallback).removeRecursively();
+         },
+         ::geteuid() == 0 ? elsewhere : fallback},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(fallback);
+        QDir(fallback).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        c.take();
+        const QString path = LinkChannel::defaultSocketPath();
+        EXPECT_EQ(QFileInfo(path).absolutePath(), c.expectedFolder) << c.what;
+        EXPECT_TRUE(privateFolder(c.expectedFolder)) << c.what;
+        // Both ends agree: a second look gives the same path.
+        EXPECT_EQ(LinkChannel::defaultSocketPath(), path) << c.what;
+    }
+    EXPECT_TRUE(QFileInfo(decoy).isDir());
+    EXPECT_TRUE(QDir(decoy).isEmpty()) << "nothing was put through the link";
 }
