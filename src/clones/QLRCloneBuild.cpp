@@ -2,6 +2,7 @@
 #include "platform/ProfileAppDesktopEntry.h"
 #include "model/QLRProfileColors.h"
 #include "platform/ContainedFiles.h"
+#include "platform/ControlCharacters.h"
 #include "platform/CopyOnWrite.h"
 #include "platform/DirectoryEnumerator.h"
 #include "platform/FileOperations.h"
@@ -94,10 +95,8 @@ QString storable(const QString& text)
     QString clean;
     clean.reserve(text.size());
     for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0x7f || u == 0xfffe || u == 0xffff)
-            continue;
-        clean.append(c);
+        if (!platform::isUnwritableCharacter(c))
+            clean.append(c);
     }
     return clean;
 }

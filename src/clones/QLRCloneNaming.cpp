@@ -1,4 +1,5 @@
 #include "clones/QLRCloneBuilder.h"
+#include "platform/ControlCharacters.h"
 #include "platform/DirectoryEnumerator.h"
 #include "platform/Paths.h"
 
@@ -36,6 +37,11 @@ QString QLRCloneBuilder::sanitizeFileName(const QString& name)
     QString clean = name;
     clean.replace(QLatin1Char('/'), QLatin1Char('-'));
     clean.replace(QLatin1Char(':'), QLatin1Char('-'));
+    // A character no desktop entry or property list can carry would leave the
+    // profile app's files naming different paths.
+    for (QChar& c : clean)
+        if (platform::isUnwritableCharacter(c))
+            c = QLatin1Char('-');
     return clean;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/DesktopEntryFile.h"
+#include "platform/ControlCharacters.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -31,6 +32,23 @@ QString unescape(const QString& raw)
         }
     }
     return out;
+}
+
+// Spaces around keys and values are not part of them; only ASCII ones, as
+// desktops read entries: a value may begin or end with any other space.
+QString trimAsciiSpace(QStringView text)
+{
+    const auto isSpace = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\v')
+            || c == QLatin1Char('\f');
+    };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isSpace(text.at(begin)))
+        ++begin;
+    while (end > begin && isSpace(text.at(end - 1)))
+        --end;
+    return text.sliced(begin, end - begin).toString();
 }
 
 } // namespace
@@ -99,7 +117,7 @@ DesktopEntryFile DesktopEntryFile::parse(const QByteArray& text)
     DesktopEntryFile entry;
     bool inMainGroup = false;
     for (const QByteArray& rawLine : text.split('\n')) {
-        const QString line = QString::fromUtf8(rawLine).trimmed();
+        const QString line = trimAsciiSpace(QString::fromUtf8(rawLine));
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {
@@ -109,9 +127,9 @@ DesktopEntryFile DesktopEntryFile::parse(const QByteArray& text)
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (!inMainGroup || equals <= 0)
             continue;
-        const QString key = line.left(equals).trimmed();
+        const QString key = trimAsciiSpace(QStringView(line).left(equals));
         if (!entry.values.contains(key)) // the first definition of a key counts
-            entry.values.insert(key, unescape(line.mid(equals + 1).trimmed()));
+            entry.values.insert(key, unescape(trimAsciiSpace(QStringView(line).mid(equals + 1))));
     }
     return entry;
 }
@@ -140,7 +158,7 @@ QString DesktopEntryFile::escapeValue(const QString& value)
         case '\t': out += QStringLiteral("\\t"); break;
         case '\r': out += QStringLiteral("\\r"); break;
         default:
-            if (c.unicode() >= 0x20 && c.unicode() != 0x7F && c.category() != QChar::Other_Control)
+            if (!isUnwritableCharacter(c))
                 out += c;
             break;
         }
@@ -176,6 +194,8 @@ QString DesktopEntryFile::escapeExecArgument(const QString& argument)
     // or tab can only be inside quotes here.
     QString escaped;
     for (const QChar c : out) {
+        if (isUnwritableCharacter(c))
+            continue; // dropped, as escapeValue drops it
         if (c == QLatin1Char('\\'))
             escaped += QStringLiteral("\\\\");
         else if (c == QLatin1Char('\n'))

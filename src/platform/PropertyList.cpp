@@ -1,6 +1,7 @@
 #include "platform/PropertyList.h"
 #include "platform/AtomicFile.h"
 #include "platform/BinaryPlistScan.h"
+#include "platform/ControlCharacters.h"
 #include "platform/PropertyListLimits.h"
 #include "platform/PropertyListXml.h"
 
@@ -107,12 +108,8 @@ QByteArray withoutControlCharacters(const QString& text)
     QString clean;
     clean.reserve(text.size());
     for (QChar c : text) {
-        const ushort u = c.unicode();
-        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r')
-            continue;
-        if (u == 0x7f || u == 0xfffe || u == 0xffff)
-            continue;
-        clean.append(c);
+        if (!isUnwritableCharacter(c))
+            clean.append(c);
     }
     return clean.toUtf8();
 }

@@ -1,5 +1,7 @@
 #include "clones/CloneFixtures.h"
 #include "clones/QLRCloneBuilder.h"
+#include "platform/DesktopEntryFile.h"
+#include "platform/ProfileAppDesktopEntry.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
@@ -17,10 +19,12 @@ TEST(CloneNaming, FileNameIsSanitisedWhileTheIdentityKeyKeepsTheName)
                     .startsWith(sandbox.home() + QStringLiteral("/Applications/Corvelle/Firefox \u2013 a-b-c ~")));
     EXPECT_EQ(QLRCloneBuilder::identityKeyForAppLabel(QStringLiteral("Firefox"), QStringLiteral("a/b:c")),
               QStringLiteral("Firefox\ta/b:c"));
-    // Only "/" and ":" change; quotes, newlines, accents and emoji stay.
+    // Only "/", ":" and the control characters no file can carry change;
+    // quotes, newlines, accents and emoji stay.
     const QString odd = QStringLiteral("l'\"é\"\n\U0001F98A");
     EXPECT_EQ(QLRCloneBuilder::sanitizeFileName(odd), odd);
     EXPECT_EQ(QLRCloneBuilder::sanitizeFileName(QStringLiteral("Pro/Lab:2")), QStringLiteral("Pro-Lab-2"));
+    EXPECT_EQ(QLRCloneBuilder::sanitizeFileName(QStringLiteral("a\x1b\x07\u0085b")), QStringLiteral("a---b"));
 }
 
 TEST(CloneNaming, ClonesFolderFromTheEnvironmentIsTakenLiterally)
@@ -116,4 +120,39 @@ TEST(CloneNaming, NamesThatSanitiseAlikeGetProfileAppsOfTheirOwn)
                       .value(QStringLiteral("QLRProfile"))
                       .toString(),
                   QStringLiteral("Firefox\t") + name);
+}
+
+TEST(CloneNaming, ControlCharactersInANameLeaveEveryFileNamingTheSameProfileApp)
+{
+    // ESC, BEL, DEL and a C1 control cannot stand in a desktop entry or a
+    // property list; tab and newline can (escaped) and stay.
+    Sandbox sandbox;
+    const SourceApp app = makeSourceApp(sandbox, QStringLiteral("Firefox"));
+    for (const QString& name : {QStringLiteral("Work\x1b[31mRed\x07"), QStringLiteral("a\x7f\u0085b"),
+                                QStringLiteral("tab\there\nnewline")}) {
+        const auto clone = QLRCloneBuilder::cloneForSourceApp(app.path, QStringLiteral("Firefox"), name, std::nullopt,
+                                                              Qt::red, QString(), QString(), QString(), QString());
+        ASSERT_TRUE(clone) << qPrintable(name);
+        EXPECT_EQ(*clone, QLRCloneBuilder::clonePathForAppLabel(QStringLiteral("Firefox"), name));
+        const QString entryPath = platform::profileAppEntryPath(*clone);
+        const QByteArray text = Sandbox::readFile(entryPath);
+        ASSERT_FALSE(text.isEmpty()) << qPrintable(name);
+        for (const char c : text)
+            EXPECT_TRUE(c == '\n' || (unsigned char)(c) >= 0x20) << "raw control character in the entry of " << qPrintable(name);
+
+        // The entry's Exec and bundle key name the bundle that exists, so the
+        // sweep of orphan entries keeps it.
+        const platform::DesktopEntryFile entry = platform::DesktopEntryFile::parse(text);
+        EXPECT_EQ(entry.value(QStringLiteral("X-Corvelle-Bundle")), *clone);
+        ASSERT_TRUE(entry.execArguments());
+        EXPECT_EQ(entry.execArguments()->last(), *clone);
+        platform::removeOrphanProfileAppEntries();
+        EXPECT_TRUE(QFile::exists(entryPath)) << "entry of a live profile app removed: " << qPrintable(name);
+
+        // Built again: reused, not rebuilt.
+        const quint64 before = inodeOf(*clone + QStringLiteral("/Contents/Info.plist"));
+        ASSERT_TRUE(QLRCloneBuilder::cloneForSourceApp(app.path, QStringLiteral("Firefox"), name, std::nullopt, Qt::red,
+                                                       QString(), QString(), QString(), QString()));
+        EXPECT_EQ(inodeOf(*clone + QStringLiteral("/Contents/Info.plist")), before) << qPrintable(name);
+    }
 }
