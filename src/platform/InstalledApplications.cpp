@@ -1,5 +1,6 @@
 #include "platform/InstalledApplications.h"
 #include "platform/DesktopEntryFile.h"
+#include "platform/DpkgStatus.h"
 #include "platform/FileOperations.h"
 #include "platform/IcnsFile.h"
 #include "platform/IconTheme.h"
@@ -53,27 +54,7 @@ QString packageVersion(const QString& systemRoot, const QStringList& packages)
     QFile status(rooted(systemRoot, QStringLiteral("/var/lib/dpkg/status")));
     if (packages.isEmpty() || !status.open(QIODevice::ReadOnly))
         return {};
-    QString package;
-    bool installed = false;
-    QString version;
-    auto matches = [&] { return installed && packages.contains(package) && !version.isEmpty(); };
-    while (!status.atEnd()) {
-        const QByteArray line = status.readLine().trimmed();
-        if (line.isEmpty()) {
-            if (matches())
-                return version;
-            package.clear();
-            version.clear();
-            installed = false;
-        } else if (line.startsWith("Package:")) {
-            package = QString::fromUtf8(line.mid(8).trimmed());
-        } else if (line.startsWith("Status:")) {
-            installed = line.endsWith(" installed");
-        } else if (line.startsWith("Version:")) {
-            version = QString::fromUtf8(line.mid(8).trimmed());
-        }
-    }
-    return matches() ? version : QString();
+    return installedPackageVersion(status, packages);
 }
 
 // Without a package: a Gecko application states its version in
