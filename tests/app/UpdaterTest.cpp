@@ -2,6 +2,7 @@
 #include "app/updates/Appcast.h"
 #include "app/updates/StandardUpdaterController.h"
 #include "app/updates/UpdateAlerts.h"
+#include "app/updates/UpdateSignature.h"
 #include "app/updates/Updater.h"
 #include "app/updates/VersionNumber.h"
 #include "i18n/LocaleStore.h"
@@ -11,11 +12,19 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 
 using namespace std::chrono_literals;
 
@@ -36,6 +45,39 @@ QByteArray item(const QByteArray& version, const QByteArray& url = "https://exam
            "<sparkle:releaseNotesLink>https://example.org/notes/" + version + "</sparkle:releaseNotesLink>"
            "<enclosure url=\"" + url + "\" length=\"1234\" type=\"application/octet-stream\" sparkle:version=\""
         + version + "\"" + extra + "/></item>\n";
+}
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(CORVELLE_FIXTURES_DIR "/updates/") + name;
+}
+
+// The key pair kept for tests (never the project's): its public half as the
+// program reads keys, and signatures made with its private half.
+QByteArray testPublicKey()
+{
+    return Sandbox::readFile(fixture(QStringLiteral("test-update-key.pub"))).trimmed();
+}
+
+QByteArray signWithTestKey(const QByteArray& data)
+{
+    QFile pem(fixture(QStringLiteral("test-update-key.pem")));
+    if (!pem.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = pem.readAll();
+    BIO* bio = BIO_new_mem_buf(text.constData(), int(text.size()));
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+    unsigned char signature[64];
+    size_t length = sizeof signature;
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    const bool signed_ = key && EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key) == 1
+        && EVP_DigestSign(context, signature, &length, reinterpret_cast<const unsigned char*>(data.constData()),
+                          size_t(data.size()))
+            == 1;
+    EVP_MD_CTX_free(context);
+    EVP_PKEY_free(key);
+    return signed_ ? QByteArray(reinterpret_cast<const char*>(signature), qsizetype(length)).toBase64() : QByteArray();
 }
 
 struct UpdaterWorld {
@@ -82,6 +124,30 @@ TEST(VersionNumber, ComparesNumberByNumber)
     EXPECT_EQ(VersionNumber::compare(QStringLiteral("3.0.1"), QStringLiteral("3.0")), 1);
     for (const char* notAVersion : {"", "1.2b", "1..2", "v1", "1.-2"})
         EXPECT_FALSE(VersionNumber::compare(QString::fromLatin1(notAVersion), QStringLiteral("1"))) << notAVersion;
+
+    // Bounded: at most 8 numbers and 64 characters.
+    EXPECT_EQ(VersionNumber::compare(QStringLiteral("1.2.3.4.5.6.7.9"), QStringLiteral("1.2.3.4.5.6.7.8")), 1);
+    EXPECT_FALSE(VersionNumber::parse(QStringLiteral("1.2.3.4.5.6.7.8.9")));
+    const QString eighteen(18, QLatin1Char('1'));
+    const QString sixtyFour = eighteen + QLatin1Char('.') + eighteen + QLatin1Char('.') + eighteen + QStringLiteral(".1234567");
+    ASSERT_EQ(sixtyFour.size(), 64);
+    EXPECT_TRUE(VersionNumber::parse(sixtyFour));
+    EXPECT_FALSE(VersionNumber::parse(sixtyFour + QLatin1Char('8')));
+    EXPECT_FALSE(VersionNumber::parse(QStringLiteral("9.").repeated(180000) + QStringLiteral("9")));
+}
+
+TEST(Appcast, AnOversizedVersionIsNotAReleaseAndTheNewestIsFoundAmongTheRest)
+{
+    // A release whose version has a thousand numbers would otherwise be the
+    // newest, and cost a comparison of a thousand steps against every other.
+    QByteArray releases = item("9." + QByteArray("9.").repeated(999) + "9");
+    for (int i = 0; i < 500; ++i)
+        releases += item("1." + QByteArray::number(i));
+    const auto items = Appcast::parse(appcast(releases));
+    ASSERT_TRUE(items);
+    EXPECT_EQ(items->size(), 500);
+    EXPECT_EQ(Appcast::newest(*items)->version, QStringLiteral("1.499"));
+    EXPECT_FALSE(Appcast::newest({}));
 }
 
 TEST(Appcast, ReadsEnclosureAttributesAndElementsOfTheItem)
@@ -182,6 +248,48 @@ TEST(Updater, ComparesTheNewestReleaseWithTheRunningVersion)
             EXPECT_EQ(outcome.item->releaseNotes, QUrl(QStringLiteral("https://example.org/notes/1.10")));
         }
     }
+}
+
+TEST(Updater, ReadsTheFeedOffTheMainThreadWhileTheWindowGoesOn)
+{
+    UpdaterWorld world;
+    world.server.serve(QStringLiteral("/appcast.xml"), {200, appcast(item("2.0"))});
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<QThread*> readOn = nullptr;
+    world.updater.setFeedReader([&readOn, released](const QByteArray& data) {
+        readOn = QThread::currentThread();
+        released.wait(); // a long read
+        return Updater::readFeed(data);
+    });
+    world.updater.checkForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readOn.load() != nullptr; }, 30000));
+    EXPECT_NE(readOn.load(), QThread::currentThread());
+    bool timerRan = false;
+    QTimer::singleShot(10, [&] { timerRan = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timerRan; }, 5000)) << "the main thread waited for the read";
+    EXPECT_FALSE(world.outcome);
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return world.outcome.has_value(); }, 30000));
+    EXPECT_EQ(world.outcome->kind, Updater::CheckOutcome::Kind::newer);
+    EXPECT_TRUE(world.updater.canCheckForUpdates());
+}
+
+TEST(Updater, ACraftedMegabyteFeedGivesItsRealNewestRelease)
+{
+    // One release with a 180 000-number version, then small ones up to the
+    // 1 MiB limit.
+    QByteArray releases = "<item><enclosure url=\"https://example.org/a.deb\" length=\"1\" sparkle:version=\"9."
+        + QByteArray("9.").repeated(180000) + "9\"/></item>\n";
+    int count = 0;
+    while (releases.size() < Updater::kMaxFeedBytes - 4096)
+        releases += item("1." + QByteArray::number(count++));
+    UpdaterWorld world;
+    world.server.serve(QStringLiteral("/appcast.xml"), {200, appcast(releases)});
+    const Updater::CheckOutcome outcome = world.check();
+    ASSERT_FALSE(outcome.failure) << int(*outcome.failure);
+    ASSERT_TRUE(outcome.item);
+    EXPECT_EQ(outcome.item->version, QStringLiteral("1.%1").arg(count - 1));
 }
 
 TEST(Updater, ReportsEachWayAFeedFails)
@@ -287,16 +395,63 @@ TEST(Updater, DownloadIsCheckedAgainstLengthAndSignatureBeforeItIsOffered)
         QFile::remove(outcome.filePath);
     }
 
-    world.configuration.publicKey.clear();
+    // Signed by another key (the test fixture's): refused.
     release.downloadUrl = world.server.url(QStringLiteral("/Corvelle-2.0.deb"));
     release.length = payload.size();
-    release.edSignature = sign(payload);
-    EXPECT_EQ(world.fetch(release).failure, UpdateFailure::badSignature) << "a signed item without a key to check it";
-    release.edSignature.clear();
-    const Updater::DownloadOutcome unsigned_ = world.fetch(release);
-    EXPECT_FALSE(unsigned_.failure) << "without a key, an unsigned item of the right length";
-    QFile::remove(unsigned_.filePath);
+    release.edSignature = signWithTestKey(payload);
+    ASSERT_FALSE(release.edSignature.isEmpty());
+    EXPECT_EQ(world.fetch(release).failure, UpdateFailure::badSignature) << "signed by another key";
+
+    // Without a key nothing is downloaded, signed or not.
+    world.configuration.publicKey.clear();
+    const int requests = world.server.requestCount(QStringLiteral("/Corvelle-2.0.deb"));
+    for (const QByteArray& signature : {sign(payload), QByteArray()}) {
+        release.edSignature = signature;
+        const Updater::DownloadOutcome outcome = world.fetch(release);
+        EXPECT_EQ(outcome.failure, UpdateFailure::badSignature);
+        EXPECT_TRUE(outcome.filePath.isEmpty());
+    }
+    EXPECT_EQ(world.server.requestCount(QStringLiteral("/Corvelle-2.0.deb")), requests) << "nothing fetched without a key";
     EVP_PKEY_free(key);
+}
+
+TEST(Updater, TheProgramCarriesTheProjectKeyAndTheSigningScriptSignsForIt)
+{
+    // The key in the tree is the one the program checks with.
+    const QByteArray projectKey = Sandbox::readFile(QStringLiteral(CORVELLE_SOURCE_DIR "/resources/update-key.pub")).trimmed();
+    EXPECT_EQ(projectKey.size(), 44);
+    EXPECT_EQ(StandardUpdaterController::configurationFromSettings().publicKey, projectKey);
+
+    // The release script signs with a private key kept out of the tree (here
+    // the test key, in a private copy, as the script insists).
+    Sandbox sandbox;
+    const QString key = sandbox.root() + QStringLiteral("/key.pem");
+    ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("test-update-key.pem")), key));
+    QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner);
+    const QString release = sandbox.root() + QStringLiteral("/Corvelle-2.0.deb");
+    const QByteArray payload = QByteArray("release ") + QByteArray(3000, 'r');
+    Sandbox::writeFile(release, payload);
+    const auto run = [](const QStringList& arguments) {
+        QProcess script;
+        script.start(QStringLiteral(CORVELLE_SOURCE_DIR "/scripts/sign-update.sh"), arguments);
+        script.waitForFinished(30000);
+        return std::pair(script.exitCode(), script.readAllStandardOutput());
+    };
+    const auto [status, attributes] = run({QStringLiteral("--key"), key, release});
+    ASSERT_EQ(status, 0);
+    const QRegularExpression pattern(QStringLiteral("^length=\"(\\d+)\" sparkle:edSignature=\"([A-Za-z0-9+/=]+)\"\n$"));
+    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(attributes));
+    ASSERT_TRUE(match.hasMatch()) << attributes.toStdString();
+    EXPECT_EQ(match.captured(1).toLongLong(), payload.size());
+    const QByteArray signature = match.captured(2).toLatin1();
+    EXPECT_TRUE(UpdateSignature::verify(payload, signature, testPublicKey()));
+    EXPECT_FALSE(UpdateSignature::verify(payload + "x", signature, testPublicKey()));
+    EXPECT_FALSE(UpdateSignature::verify(payload, signature, projectKey));
+    EXPECT_EQ(run({QStringLiteral("--key"), key, QStringLiteral("--public")}).second.trimmed(), testPublicKey());
+
+    // A key others can read is refused.
+    QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    EXPECT_NE(run({QStringLiteral("--key"), key, release}).first, 0);
 }
 
 TEST(UpdateAlerts, OffersTheFeedFromTheSettingsAndDownloadsAndOpensOnlyOnClicks)
@@ -307,12 +462,18 @@ TEST(UpdateAlerts, OffersTheFeedFromTheSettingsAndDownloadsAndOpensOnlyOnClicks)
     server.serve(QStringLiteral("/Corvelle-9.0.deb"), {200, payload});
     server.serve(QStringLiteral("/appcast.xml"),
                  {200, appcast("<item><title>Neun</title><enclosure url=\"" + server.url(QStringLiteral("/Corvelle-9.0.deb")).toEncoded()
-                               + "\" length=\"4321\" sparkle:version=\"9.0\"/></item>")});
+                               + "\" length=\"4321\" sparkle:version=\"9.0\" sparkle:edSignature=\""
+                               + signWithTestKey(payload) + "\"/></item>")});
     platform::UserDefaults::standard().setValue(QLatin1String(StandardUpdaterController::kFeedURLKey),
                                                 server.url(QStringLiteral("/appcast.xml")).toString());
     LocaleStore locale;
     locale.setLanguageCode(QStringLiteral("de"));
-    StandardUpdaterController controller;
+    // The program's configuration with the test key in place of the project's.
+    StandardUpdaterController controller([] {
+        Updater::Configuration configuration = StandardUpdaterController::configurationFromSettings();
+        configuration.publicKey = testPublicKey();
+        return configuration;
+    });
     controller.presentIn(locale);
     QList<QUrl> opened;
     controller.alerts()->setOpener([&opened](const QUrl& url) {
@@ -352,4 +513,41 @@ TEST(UpdateAlerts, OffersTheFeedFromTheSettingsAndDownloadsAndOpensOnlyOnClicks)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), payload);
     QFile::remove(file.fileName());
+}
+
+TEST(UpdateAlerts, WithoutAKeyTheReleasePageIsOfferedAndNothingDownloaded)
+{
+    Sandbox sandbox;
+    LocalHttpServer server;
+    server.serve(QStringLiteral("/appcast.xml"), {200, appcast(item("9.0", server.url(QStringLiteral("/Corvelle-9.0.deb")).toEncoded()))});
+    LocaleStore locale;
+    locale.setLanguageCode(QStringLiteral("en"));
+    StandardUpdaterController controller([&server] {
+        Updater::Configuration configuration = StandardUpdaterController::configurationFromSettings();
+        configuration.feedUrl = server.url(QStringLiteral("/appcast.xml"));
+        configuration.publicKey.clear(); // a build without a key
+        return configuration;
+    });
+    controller.presentIn(locale);
+    QList<QUrl> opened;
+    controller.alerts()->setOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.updater().canCheckForUpdates(); }, 5000));
+    controller.updater().checkForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.alerts()->currentAlert() != nullptr; }, 30000));
+    QMessageBox* alert = controller.alerts()->currentAlert();
+    QStringList buttons;
+    for (QAbstractButton* button : alert->buttons())
+        buttons << button->text();
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Download"))) << buttons.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(buttons.contains(QStringLiteral("Release Page"))) << buttons.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("release page")));
+    for (QAbstractButton* button : alert->buttons())
+        if (button->text() == QStringLiteral("Release Page"))
+            button->click();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/notes/9.0"))});
+    QTest::qWait(100);
+    EXPECT_EQ(server.requestCount(QStringLiteral("/Corvelle-9.0.deb")), 0);
 }

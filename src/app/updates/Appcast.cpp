@@ -136,11 +136,19 @@ std::optional<QList<AppcastItem>> parse(const QByteArray& data, QString* reason)
 
 std::optional<AppcastItem> newest(const QList<AppcastItem>& items)
 {
-    std::optional<AppcastItem> best;
-    for (const AppcastItem& item : items)
-        if (!best || VersionNumber::compare(item.version, best->version).value_or(0) > 0)
-            best = item;
-    return best;
+    // One pass, each version read once.
+    const AppcastItem* best = nullptr;
+    QList<quint64> bestNumbers;
+    for (const AppcastItem& item : items) {
+        const auto numbers = VersionNumber::parse(item.version);
+        if (!numbers)
+            continue;
+        if (!best || VersionNumber::compare(*numbers, bestNumbers) > 0) {
+            best = &item;
+            bestNumbers = *numbers;
+        }
+    }
+    return best ? std::optional(*best) : std::nullopt;
 }
 
 } // namespace Appcast

@@ -6,7 +6,12 @@
 #include <QTimer>
 
 StandardUpdaterController::StandardUpdaterController(QObject* parent)
-    : QObject(parent), m_updater(new Updater(&StandardUpdaterController::configurationFromSettings, this))
+    : StandardUpdaterController(&StandardUpdaterController::configurationFromSettings, parent)
+{
+}
+
+StandardUpdaterController::StandardUpdaterController(Updater::ConfigurationSource source, QObject* parent)
+    : QObject(parent), m_updater(new Updater(std::move(source), this))
 {
     QTimer::singleShot(0, m_updater, &Updater::start);
 }

@@ -19,6 +19,8 @@ public:
     static constexpr const char* kPublicKeyInfoKey = "CorvelleUpdatePublicKey";
 
     explicit StandardUpdaterController(QObject* parent = nullptr);
+    // With another configuration (tests: a key of their own).
+    explicit StandardUpdaterController(Updater::ConfigurationSource source, QObject* parent = nullptr);
 
     void presentIn(LocaleStore& locale);
     Updater& updater() { return *m_updater; }

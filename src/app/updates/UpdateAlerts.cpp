@@ -51,6 +51,10 @@ void UpdateAlerts::showCheckOutcome(const Updater::CheckOutcome& outcome)
         return;
     }
     const AppcastItem item = *outcome.item;
+    if (!outcome.canDownload) {
+        showReleasePageOffer(outcome);
+        return;
+    }
     QMessageBox* alert = newAlert(m_locale.t(UpdateTexts::newerTitle),
                                   m_locale.t(UpdateTexts::newerMessage).arg(item.displayVersion(), outcome.currentVersion),
                                   false);
@@ -64,6 +68,27 @@ void UpdateAlerts::showCheckOutcome(const Updater::CheckOutcome& outcome)
         if (button == download)
             m_updater.downloadUpdate(item);
         else if (notes && button == notes)
+            m_opener(item.releaseNotes);
+    });
+    alert->open();
+}
+
+void UpdateAlerts::showReleasePageOffer(const Updater::CheckOutcome& outcome)
+{
+    // Without the maker's key nothing downloaded could be trusted: the user
+    // gets the release from its page, as from any web page.
+    const AppcastItem item = *outcome.item;
+    QMessageBox* alert = newAlert(m_locale.t(UpdateTexts::newerTitle),
+                                  m_locale.t(UpdateTexts::newerPageMessage).arg(item.displayVersion(), outcome.currentVersion),
+                                  false);
+    QPushButton* page = nullptr;
+    if (!item.releaseNotes.isEmpty()) {
+        page = alert->addButton(m_locale.t(UpdateTexts::releasePageButton), QMessageBox::AcceptRole);
+        alert->setDefaultButton(page);
+    }
+    alert->addButton(m_locale.t(UpdateTexts::laterButton), QMessageBox::RejectRole);
+    connect(alert, &QMessageBox::buttonClicked, this, [this, item, page](QAbstractButton* button) {
+        if (page && button == page)
             m_opener(item.releaseNotes);
     });
     alert->open();

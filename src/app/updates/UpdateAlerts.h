@@ -10,6 +10,8 @@ class LocaleStore;
 // Shows the outcomes of the updater to the user, in the interface language:
 // the offer of a newer version (download, release notes, later), "up to
 // date", the reason of a failure, and a verified download ready to open.
+// A program without the key that signs releases offers the release's page
+// instead of a download.
 // Every alert is window-modal to nothing and returns at once: the interface
 // never waits on it. Nothing is downloaded or opened but on a click here.
 class UpdateAlerts : public QObject {
@@ -28,6 +30,7 @@ public:
     void showDownloadOutcome(const Updater::DownloadOutcome& outcome);
 
 private:
+    void showReleasePageOffer(const Updater::CheckOutcome& outcome);
     QMessageBox* newAlert(const QString& title, const QString& text, bool warning);
 
     Updater& m_updater;

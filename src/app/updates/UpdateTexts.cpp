@@ -26,6 +26,13 @@ const LString downloadedMessage{u"Corvelle %1 a été téléchargé et vérifié
                                 u"Corvelle %1 has been downloaded and checked. Would you like to open it?"_s,
                                 u"Corvelle %1 se ha descargado y verificado. ¿Quiere abrirlo?"_s,
                                 u"Corvelle %1 wurde geladen und geprüft. Möchten Sie es öffnen?"_s};
+// A build without the key that signs releases downloads nothing: it sends the
+// user to the release's page.
+const LString newerPageMessage{u"Corvelle %1 est disponible (vous avez la version %2). Vous la trouverez sur sa page de version."_s,
+                               u"Corvelle %1 is available (you have version %2). You can get it from its release page."_s,
+                               u"Corvelle %1 está disponible (tiene la versión %2). Puede obtenerla en su página de versión."_s,
+                               u"Corvelle %1 ist verfügbar (Sie haben Version %2). Sie finden sie auf ihrer Versionsseite."_s};
+const LString releasePageButton{u"Page de la version"_s, u"Release Page"_s, u"Página de la versión"_s, u"Versionsseite"_s};
 const LString openButton{u"Ouvrir"_s, u"Open"_s, u"Abrir"_s, u"Öffnen"_s};
 const LString downloadFailedTitle{u"Échec du téléchargement de la mise à jour"_s, u"The update could not be downloaded"_s,
                                   u"No se pudo descargar la actualización"_s, u"Das Update konnte nicht geladen werden"_s};

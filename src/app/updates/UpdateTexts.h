@@ -15,6 +15,8 @@ extern const LString failedTitle;
 extern const LString downloadButton;
 extern const LString releaseNotesButton;
 extern const LString laterButton;
+extern const LString newerPageMessage;
+extern const LString releasePageButton;
 extern const LString downloadedTitle;
 extern const LString downloadedMessage;
 extern const LString openButton;

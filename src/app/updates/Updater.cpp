@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -52,6 +53,21 @@ Updater::~Updater()
         m_check->abort();
     if (m_download)
         m_download->abort();
+    if (m_reading) {
+        // Reading is bounded (a feed of at most kMaxFeedBytes, versions of
+        // bounded length): waiting for it is short.
+        m_reading->wait();
+        delete m_reading;
+    }
+}
+
+Updater::FeedReading Updater::readFeed(const QByteArray& data)
+{
+    FeedReading reading;
+    reading.items = Appcast::parse(data, &reading.reason);
+    if (reading.items)
+        reading.newest = Appcast::newest(*reading.items);
+    return reading;
 }
 
 void Updater::start()
@@ -94,23 +110,49 @@ void Updater::checkForUpdates()
 
 void Updater::feedArrived(const Configuration& configuration, const QByteArray& data, std::optional<UpdateFailure> failure)
 {
+    if (failure) {
+        CheckOutcome outcome;
+        outcome.currentVersion = configuration.currentVersion;
+        outcome.failure = failure;
+        finishCheck(outcome);
+        return;
+    }
+    // A feed of a megabyte takes a moment to read: the window never waits
+    // for it. The reading comes back here through the event loop, and not at
+    // all once the updater is gone.
+    auto reading = std::make_shared<FeedReading>();
+    m_reading = QThread::create([reader = m_reader, data, reading] { *reading = reader(data); });
+    m_reading->setObjectName(QStringLiteral("corvelle-feed"));
+    connect(m_reading, &QThread::finished, this, [this, configuration, reading] {
+        m_reading->deleteLater();
+        m_reading = nullptr;
+        feedRead(configuration, *reading);
+    });
+    m_reading->start(QThread::LowPriority);
+}
+
+void Updater::feedRead(const Configuration& configuration, const FeedReading& reading)
+{
     CheckOutcome outcome;
     outcome.currentVersion = configuration.currentVersion;
-    if (!failure) {
-        QString reason;
-        const auto items = Appcast::parse(data, &reason);
-        if (!items) {
-            platform::log(QStringLiteral("Recherche de mises à jour : flux illisible (%1)").arg(reason));
-            failure = UpdateFailure::malformed;
-        } else {
-            const auto newest = Appcast::newest(*items);
-            const bool newer = newest && VersionNumber::compare(newest->version, configuration.currentVersion).value_or(0) > 0;
-            outcome.kind = newer ? CheckOutcome::Kind::newer : CheckOutcome::Kind::upToDate;
-            if (newer)
-                outcome.item = newest;
-        }
+    outcome.canDownload = !configuration.publicKey.isEmpty();
+    if (!reading.items) {
+        platform::log(QStringLiteral("Recherche de mises à jour : flux illisible (%1)").arg(reading.reason));
+        outcome.failure = UpdateFailure::malformed;
+    } else {
+        const auto& newest = reading.newest;
+        const bool newer = newest && VersionNumber::compare(newest->version, configuration.currentVersion).value_or(0) > 0;
+        outcome.kind = newer ? CheckOutcome::Kind::newer : CheckOutcome::Kind::upToDate;
+        if (newer)
+            outcome.item = newest;
     }
-    outcome.failure = failure;
+    finishCheck(outcome);
+}
+
+void Updater::finishCheck(CheckOutcome outcome)
+{
+    if (outcome.failure)
+        outcome.kind = CheckOutcome::Kind::failed;
     setChecking(false);
     emit checkFinished(outcome);
 }
@@ -120,6 +162,12 @@ void Updater::downloadUpdate(const AppcastItem& item)
     if (m_download)
         return;
     const QByteArray publicKey = m_source().publicKey;
+    if (publicKey.isEmpty()) {
+        // Nothing could prove the download is the maker's.
+        platform::log(QStringLiteral("Téléchargement de la mise à jour refusé : aucune clé pour vérifier la signature"));
+        QTimer::singleShot(0, this, [this, item] { emit downloadFinished({item, {}, UpdateFailure::badSignature}); });
+        return;
+    }
     if (item.length > kMaxDownloadBytes) {
         QTimer::singleShot(0, this, [this, item] { emit downloadFinished({item, {}, UpdateFailure::tooLarge}); });
         return;
@@ -142,9 +190,8 @@ void Updater::downloadArrived(const AppcastItem& item, const QByteArray& publicK
     m_download = nullptr;
     if (!failure && data.size() != item.length)
         failure = UpdateFailure::lengthMismatch;
-    // Once the program has a key, every download must carry a signature by it.
-    const bool mustVerify = !item.edSignature.isEmpty() || !publicKey.isEmpty();
-    if (!failure && mustVerify && !UpdateSignature::verify(data, item.edSignature, publicKey))
+    // Every download must carry a valid signature by the program's key.
+    if (!failure && !UpdateSignature::verify(data, item.edSignature, publicKey))
         failure = UpdateFailure::badSignature;
 
     QString path;

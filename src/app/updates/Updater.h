@@ -12,6 +12,8 @@
 
 #include "app/updates/BoundedFetch.h"
 
+class QThread;
+
 // The program's updater: reads an appcast feed, compares its newest release
 // with the running version and reports the outcome; downloads a release only
 // when asked (after the user's click) and checks it against the item's length
@@ -29,10 +31,9 @@ public:
     struct Configuration {
         QUrl feedUrl;
         QString currentVersion;
-        // Base64 Ed25519 key that downloads must verify against: with a key,
-        // an unsigned item is refused; without one, a signed item is refused
-        // (its signature cannot be checked) and an unsigned one is checked
-        // by its length only.
+        // Base64 Ed25519 key that downloads must verify against: only a
+        // download signed by it is offered. Without a key nothing is
+        // downloaded (the check offers the release's page instead).
         QByteArray publicKey;
         std::chrono::milliseconds feedTimeout = kFeedTimeout;
     };
@@ -45,7 +46,18 @@ public:
         QString currentVersion;
         std::optional<AppcastItem> item; // the newer release
         std::optional<UpdateFailure> failure;
+        // Whether the release may be downloaded here (the program has a key
+        // to check it with); else only its page can be offered.
+        bool canDownload = false;
     };
+    // What reading a feed gives; made on a worker thread.
+    struct FeedReading {
+        std::optional<QList<AppcastItem>> items;
+        QString reason; // why the feed is not usable
+        std::optional<AppcastItem> newest;
+    };
+    using FeedReader = std::function<FeedReading(const QByteArray&)>;
+    static FeedReading readFeed(const QByteArray& data);
     struct DownloadOutcome {
         AppcastItem item;
         QString filePath; // the verified file; empty on failure
@@ -62,7 +74,10 @@ public:
     bool canCheckForUpdates() const;
     // The check the user asked for; ignored when none can start now.
     void checkForUpdates();
-    // Downloads the release into a fresh folder of the temporary folder.
+    // Replaces the feed reading (tests).
+    void setFeedReader(FeedReader reader) { m_reader = std::move(reader); }
+    // Downloads the release into a fresh folder of the temporary folder;
+    // refused at once when the program has no key to check it with.
     void downloadUpdate(const AppcastItem& item);
     bool isDownloading() const { return m_download != nullptr; }
 
@@ -74,12 +89,16 @@ signals:
 private:
     void setChecking(bool checking);
     void feedArrived(const Configuration& configuration, const QByteArray& data, std::optional<UpdateFailure> failure);
+    void feedRead(const Configuration& configuration, const FeedReading& reading);
+    void finishCheck(CheckOutcome outcome);
     void downloadArrived(const AppcastItem& item, const QByteArray& publicKey, const QByteArray& data,
                          std::optional<UpdateFailure> failure);
 
     ConfigurationSource m_source;
     QPointer<BoundedFetch> m_check;
     QPointer<BoundedFetch> m_download;
+    FeedReader m_reader = &Updater::readFeed;
+    QThread* m_reading = nullptr;
     bool m_started = false;
     bool m_checking = false;
 };
