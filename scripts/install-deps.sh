@@ -11,6 +11,7 @@ packages=(
   xvfb xauth dbus dbus-x11 x11-utils xdotool trayer
   fonts-noto-color-emoji fonts-dejavu-core fonts-quicksand
   icnsutils imagemagick procps python3 libglib2.0-bin xdg-utils desktop-file-utils trash-cli
+  acl passwd util-linux
   firefox-esr chromium
   dpkg-dev lintian appstream sway grim qt6-wayland
 )
