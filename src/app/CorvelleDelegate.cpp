@@ -1,5 +1,6 @@
 #include "app/CorvelleDelegate.h"
 #include "model/AppState.h"
+#include "platform/ActiveApplication.h"
 #include "platform/Log.h"
 #include "platform/TerminationSignals.h"
 
@@ -99,7 +100,14 @@ void CorvelleDelegate::routeWebLink(const QUrl& url)
                                        : QStringLiteral("Lien ignoré : schéma « %1 » non pris en charge").arg(scheme));
         return;
     }
-    state->route(url);
+    // The application whose window is active sent the link (it asked the
+    // desktop to open it); asked only when a rule looks at it.
+    std::optional<links::SourceApplication> source;
+    if (state->linkRulesUseSource()) {
+        if (const auto active = platform::activeApplication())
+            source = links::SourceApplication{active->names()};
+    }
+    state->route(url, source ? &*source : nullptr);
 }
 
 void CorvelleDelegate::handleReopen()

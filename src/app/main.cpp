@@ -1,6 +1,7 @@
 #include "app/BundleInfo.h"
 #include "app/CorvelleApp.h"
 #include "app/DesktopIntegration.h"
+#include "links/RouteCommand.h"
 #include "model/AppState.h"
 #include "platform/LinkChannel.h"
 #include "platform/Log.h"
@@ -43,6 +44,15 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("Corvelle %s\n", qPrintable(BundleInfo::displayVersion(BundleInfo::mainBundle())));
         return 0;
+    }
+
+    // Where a link would go, without a window and without touching a running instance.
+    if (argc >= 2 && std::strcmp(argv[1], "--route") == 0) {
+        QCoreApplication core(argc, argv);
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        return links::runRouteCommand(arguments);
     }
 
     // A second start hands its links (or its reopen request) to the running

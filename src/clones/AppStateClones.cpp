@@ -269,7 +269,8 @@ void AppState::refreshClonesIfSourceUpdated()
     }
 }
 
-void AppState::launch(const QString& profile, const QString& failureMessage, std::function<void(bool)> completion)
+void AppState::launch(const QString& profile, const QString& failureMessage, std::function<void(bool)> completion,
+                      const QStringList& shortcutArguments)
 {
     auto complete = [completion](bool opened) {
         if (completion)
@@ -296,11 +297,11 @@ void AppState::launch(const QString& profile, const QString& failureMessage, std
     setGenerating(generating);
 
     QPointer<AppState> weak(this);
-    m_cloneQueue->async([inputs, weak, failureMessage, complete] {
+    m_cloneQueue->async([inputs, weak, failureMessage, complete, shortcutArguments] {
         const std::optional<QString> clonePath = inputs.build();
         QMetaObject::invokeMethod(
             weak,
-            [weak, clonePath, failureMessage, complete, profile = inputs.profile] {
+            [weak, clonePath, failureMessage, complete, shortcutArguments, profile = inputs.profile] {
                 if (!weak)
                     return;
                 weak->finishGenerating(profile);
@@ -309,7 +310,11 @@ void AppState::launch(const QString& profile, const QString& failureMessage, std
                     weak->verifierChargement(profile, *clonePath);
                 } else {
                     weak->setErrorMessage(failureMessage);
-                    weak->launchOfficialApp(profile);
+                    if (!shortcutArguments.isEmpty())
+                        platform::log(QStringLiteral("app de profil de « %1 » impossible à construire : le lien part avec le "
+                                                     "lancement direct du profil")
+                                          .arg(profile));
+                    weak->launchOfficialApp(profile, shortcutArguments);
                 }
                 complete(clonePath.has_value());
             },

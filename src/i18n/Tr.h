@@ -118,6 +118,49 @@ extern const LString invalidProfileName;
 extern const LString hiddenProfileName;
 extern const LString profileFolderKept;
 
+// Links: rules, clean-up, the keyboard panel and the Links sheet (TrLinks.cpp).
+extern const LString linkPanelHost;
+extern const LString linkPanelKeys;
+extern const LString linkRememberFor;
+extern const LString linksButton;
+extern const LString linksSheetTitle;
+extern const LString linksSheetMessage;
+extern const LString linkRules;
+extern const LString linkRulesNone;
+extern const LString linkRuleAdd;
+extern const LString linkRuleEdit;
+extern const LString linkRuleDelete;
+extern const LString linkRuleUp;
+extern const LString linkRuleDown;
+extern const LString linkRulePattern;
+extern const LString linkRulePatternHint;
+extern const LString linkRuleSource;
+extern const LString linkRuleSourceHint;
+extern const LString linkRuleTarget;
+extern const LString linkRuleAsk;
+extern const LString linkRulePrivate;
+extern const LString linkRuleMissing;
+extern const LString linkSourceUnknown;
+extern const LString linkCleanupTitle;
+extern const LString linkCleanupUnwrap;
+extern const LString linkCleanupStrip;
+extern const LString linksEveryBrowser;
+extern const LString linksEveryBrowserHint;
+extern const LString linkTry;
+extern const LString linkTryPlaceholder;
+extern const LString linkReasonRule;
+extern const LString linkReasonOpen;
+extern const LString linkReasonSeveral;
+extern const LString linkReasonDefault;
+extern const LString linkReasonLast;
+extern const LString linkReasonSelected;
+extern const LString linkReasonFirst;
+extern const LString linkReasonNoBrowser;
+extern const LString linkReasonNoProfile;
+extern const LString linkPrivateSuffix;
+extern const LString linkClose;
+const QList<std::pair<const char*, const LString*>>& linkTexts();
+
 // Every key with its text, in declaration order (for tests and tools).
 const QList<std::pair<const char*, const LString*>>& all();
 

@@ -1,6 +1,8 @@
 #include "links/LinkDependencies.h"
 #include "model/AppState.h"
+#include "model/QLR.h"
 #include "platform/ApplicationLookup.h"
+#include "platform/BrowserSingleton.h"
 
 LinkDependencies LinkDependencies::real()
 {
@@ -12,9 +14,18 @@ LinkDependencies LinkDependencies::real()
     };
     real.handOver = [](const links::HandOver& handOver) { links::handOverToRunningApp(handOver); };
     real.openURLInApp = [](const QString& url, const QString& appPath) { links::openWithLink(url, appPath); };
+    real.openURLInAppWithArguments = [](const QString& url, const QString& appPath, const QStringList& arguments) {
+        links::openWithLink(url, appPath, {}, arguments);
+    };
     real.launch = [](AppState& state, const QString& profile, const QString& failureMessage,
-                     std::function<void(bool)> completion) {
-        state.launch(profile, failureMessage, std::move(completion));
+                     std::function<void(bool)> completion, const QStringList& shortcutArguments) {
+        state.launch(profile, failureMessage, std::move(completion), shortcutArguments);
+    };
+    real.profileHeld = [](const AppState& state, const AppFamily& family, const QString& profile) {
+        if (family.engine == ProfileEngine::userDataDir)
+            return platform::browserSingletonHolder(family.userDataDir(profile)) > 0;
+        const auto folder = state.profileDirectory(profile, family);
+        return folder && QLR::lockHolderForProfileDirectory(*folder) > 0;
     };
     real.verifierChargement = [](AppState& state, const QString& profile, const QString& clonePath) {
         state.verifierChargement(profile, clonePath);

@@ -21,9 +21,18 @@ struct LinkDependencies {
     std::function<std::optional<int>(const AppState&, const AppFamily&, const QString& profile)> cloneRunning;
     std::function<void(const links::HandOver&)> handOver;
     std::function<void(const QString& url, const QString& appPath)> openURLInApp;
+    // The same with arguments for the application (a private window); when
+    // unset, openURLInApp without them.
+    std::function<void(const QString& url, const QString& appPath, const QStringList& appArguments)>
+        openURLInAppWithArguments;
+    // `shortcutArguments` go to the official application when the profile app
+    // cannot be built, so that the link still arrives.
     std::function<void(AppState&, const QString& profile, const QString& failureMessage,
-                       std::function<void(bool)> completion)>
+                       std::function<void(bool)> completion, const QStringList& shortcutArguments)>
         launch;
+    // The profile is in use by a live process, a shortcut included (its lock,
+    // its data folder's singleton). When unset, nothing counts as held.
+    std::function<bool(const AppState&, const AppFamily&, const QString& profile)> profileHeld;
     std::function<void(AppState&, const QString& profile, const QString& clonePath)> verifierChargement;
     std::function<std::optional<QString>(const QString& bundleIdentifier)> applicationForBundleIdentifier;
     std::function<void(const QUrl& url, const QString& appPath)> openURLWithApplication;

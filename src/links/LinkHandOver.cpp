@@ -94,10 +94,14 @@ void handOverToRunningApp(const HandOver& handOver, Completion completion)
         report(completion, false, QString());
 }
 
-void openWithLink(const QString& url, const QString& clonePath, Completion completion)
+void openWithLink(const QString& url, const QString& clonePath, Completion completion, const QStringList& appArguments)
 {
-    const bool started = runOffMainThread([url, clonePath, completion] {
-        QLR::openURL(url, clonePath);
+    const bool started = runOffMainThread([url, clonePath, completion, appArguments] {
+        if (appArguments.isEmpty())
+            QLR::openURL(url, clonePath);
+        else
+            QLR::runOpenWithArguments(QStringList{QStringLiteral("-a"), clonePath, url, QStringLiteral("--args")}
+                                      + appArguments);
         report(completion, true, QString());
     });
     if (!started)

@@ -31,7 +31,9 @@ void handOverToRunningApp(const HandOver& handOver, Completion completion = {});
 
 // A profile app that does not run is opened with the link, through the
 // system's open command.
-void openWithLink(const QString& url, const QString& clonePath, Completion completion = {});
+// `appArguments` go to the application when it starts (a private window).
+void openWithLink(const QString& url, const QString& clonePath, Completion completion = {},
+                  const QStringList& appArguments = {});
 
 // The engine a profile app runs: its copy of the source application's
 // executable, under the profile app's Contents/MacOS.

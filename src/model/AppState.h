@@ -1,5 +1,6 @@
 #pragma once
 #include "i18n/Language.h"
+#include "links/LinkDecision.h"
 #include "model/AppFamily.h"
 #include "model/QLRProfilesINI.h"
 #include "platform/Workspace.h"
@@ -116,7 +117,7 @@ public:
     std::optional<QString> profileDirectory(const QString& profile, const std::optional<AppFamily>& family = {}) const;
     std::optional<QString> ownedProfileDir(const QString& profile, const std::optional<AppFamily>& family = {}) const;
     QString launchArgs(const QString& profile, const std::optional<AppFamily>& family = {}) const;
-    void launchOfficialApp(const QString& profile);
+    void launchOfficialApp(const QString& profile, const QStringList& extraArguments = {});
     void stopOfficialApp(const QString& profile);
     void closeShortcut(const QString& profile);
     void openProfileManager();
@@ -151,7 +152,10 @@ public:
     std::optional<QString> sourcePath(const AppFamily& family, const QString& profile) const;
     std::optional<QString> signatureSources(const AppFamily& family) const;
     static std::optional<QString> versionApp(const QString& bundlePath);
-    void launch(const QString& profile, const QString& failureMessage, std::function<void(bool)> completion = {});
+    // `shortcutArguments` (a link) go to the official application when the
+    // profile app cannot be built and the profile is opened as a shortcut instead.
+    void launch(const QString& profile, const QString& failureMessage, std::function<void(bool)> completion = {},
+                const QStringList& shortcutArguments = {});
     // The version of the selected version's bundle, shown by the main window.
     std::optional<QString> sourceVersionString() const;
     // Shows the access alert modally and answers whether its first button was
@@ -173,6 +177,21 @@ public:
     bool isDefaultLinkProfile(const QString& profile) const;
     void setDefaultLinkProfile(const std::optional<QString>& profile);
     void ouvrirDansSafari(const QUrl& url);
+    // Rules, clean-up and every open profile of every browser (links/).
+    void route(const QUrl& url, const links::SourceApplication* source);
+    // Whether a rule looks at the application a link came from (asking the desktop costs a little).
+    bool linkRulesUseSource() const;
+    links::RouteDecision decideLink(const QString& link, const links::SourceApplication* source = nullptr) const;
+    void openLink(const QString& url, const QString& profile, bool privateWindow);
+    // The choices of the link the panel shows (the first that waits), and its host.
+    QList<links::LinkTarget> linkChoices() const;
+    QString pendingLinkHost() const;
+    int waitingLinkCount() const { return int(m_waitingLinks.size()); }
+    // The panel's choice, maybe in a private window, maybe remembered for the
+    // link's host as a rule placed first.
+    void chooseLink(const links::LinkTarget& target, bool privateWindow, bool remember);
+    // The user took the link elsewhere (copied it): it no longer waits.
+    void takePendingLink();
 
 signals:
     void changed();
@@ -217,6 +236,15 @@ private:
     void queueBuildEndingInBatch(std::function<void()> build, const QString& profile);
     void finishGeneratingBatch();
     void setUrlPickerProfiles(const QStringList& profiles);
+    struct WaitingLink {
+        QString link;
+        QString host;
+        std::optional<QString> family;
+        QList<links::LinkTarget> choices;
+    };
+    // Shows the first link that waits, or closes the panel when none does.
+    void showWaitingLink();
+    void selectFamilyById(const QString& id);
     void setFamilies(const QList<AppFamily>& families);
     void setSelectedFamilyField(const AppFamily& family);
     // The profiles.ini of a family, read again only when the file changed.
@@ -236,6 +264,7 @@ private:
     QStringList m_urlPickerProfiles;
     std::optional<QString> m_pendingURL;
     std::optional<QString> m_pendingLinkFamily;
+    QList<WaitingLink> m_waitingLinks;
     std::optional<QString> m_defaultLinkProfile;
     std::optional<QString> m_defaultLinkFamily;
     std::optional<QString> m_errorMessage;

@@ -68,7 +68,7 @@ QString AppState::launchArgs(const QString& profile, const std::optional<AppFami
     return QStringLiteral("-no-remote -P ") + quoted(profile);
 }
 
-void AppState::launchOfficialApp(const QString& profile)
+void AppState::launchOfficialApp(const QString& profile, const QStringList& extraArguments)
 {
     if (!m_selectedVersion)
         return;
@@ -90,6 +90,8 @@ void AppState::launchOfficialApp(const QString& profile)
         else
             arguments = {QStringLiteral("-no-remote"), QStringLiteral("-P"), profile};
     }
+
+    arguments += extraArguments;
 
     const QString key = m_selectedFamily.storageKey(profile);
     QPointer<AppState> weak(this);

@@ -3,6 +3,7 @@
 #include "i18n/LocaleStore.h"
 #include "i18n/Tr.h"
 #include "model/AppState.h"
+#include "style/Buttons.h"
 #include "style/CircleIconButton.h"
 #include "style/CorvelleIcon.h"
 #include "style/Theme.h"
@@ -61,6 +62,12 @@ ContentHeader::ContentHeader(AppState& state, LocaleStore& locale, QWidget* pare
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
     row->addLayout(names);
     row->addStretch(1);
+    m_links = new WhiteReliefButton(QString(), Theme::blue(), this);
+    m_links->setObjectName(QStringLiteral("linksButton"));
+    m_links->setSymbol(QStringLiteral("link.circle.fill"));
+    m_links->setFocusPolicy(Qt::StrongFocus);
+    connect(m_links, &QAbstractButton::clicked, this, &ContentHeader::linksRequested);
+    row->addWidget(m_links, 0, Qt::AlignVCenter);
     row->addWidget(m_family, 0, Qt::AlignVCenter);
     row->addWidget(m_language, 0, Qt::AlignVCenter);
     row->addWidget(m_help, 0, Qt::AlignVCenter);
@@ -77,4 +84,6 @@ void ContentHeader::retranslate()
     const QString help = m_locale.t(Tr::helpMenu);
     m_help->setToolTip(help);
     m_help->setAccessibleName(help);
+    m_links->setText(m_locale.t(Tr::linksButton));
+    m_links->updateGeometry();
 }

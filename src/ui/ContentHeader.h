@@ -8,6 +8,7 @@ class FamilyPicker;
 class LanguagePicker;
 class LocaleStore;
 class QLabel;
+class WhiteReliefButton;
 
 // The window's top row: the animated logo, the product name and tagline, the
 // family and language pickers and the help button.
@@ -21,9 +22,12 @@ public:
     LanguagePicker* languagePicker() const { return m_language; }
     CircleIconButton* helpButton() const { return m_help; }
     QLabel* tagline() const { return m_tagline; }
+    // Opens the Links sheet (rules, clean-up, where a link would go).
+    WhiteReliefButton* linksButton() const { return m_links; }
 
 signals:
     void helpRequested();
+    void linksRequested();
 
 private:
     void retranslate();
@@ -34,4 +38,5 @@ private:
     FamilyPicker* m_family;
     LanguagePicker* m_language;
     CircleIconButton* m_help;
+    WhiteReliefButton* m_links = nullptr;
 };

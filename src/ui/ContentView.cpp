@@ -19,6 +19,7 @@
 #include "ui/LanguagePicker.h"
 #include "ui/LaunchControls.h"
 #include "ui/LaunchSplash.h"
+#include "ui/LinksSheet.h"
 #include "ui/NameEntrySheet.h"
 #include "ui/ProfileAvatar.h"
 #include "ui/ProfileCard.h"
@@ -97,6 +98,11 @@ ContentView::ContentView(AppState& state, LocaleStore& locale, QWidget* parent)
 
     connect(m_header, &ContentHeader::helpRequested, this, [this] {
         emit openWindowRequested(QStringLiteral("help"));
+    });
+    connect(m_header, &ContentHeader::linksRequested, this, [this] {
+        auto* sheet = new LinksSheet(m_state, m_locale, this);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->open();
     });
     connect(m_list, &ProfileList::launchRequested, this, &ContentView::launchSelected);
     connect(m_footer, &ContentFooter::createRequested, this, &ContentView::openCreateSheet);

@@ -12,11 +12,15 @@
 // records what it was asked. Running profile apps are "familyId/profile".
 struct LinkRecorder {
     QSet<QString> running;
+    // Profiles held by a shortcut (their lock or singleton), "familyId/profile".
+    QSet<QString> held;
     bool launchSucceeds = true;
 
     QList<QPair<QString, QString>> delivered; // (url, app path), handed over or opened
     QList<links::HandOver> handedOver;        // those that went to a running profile app
     QStringList launched;
+    QList<QStringList> launchShortcutArguments; // per launch: what the shortcut would carry
+    QList<QStringList> openedWithArguments;     // application arguments of openings (private windows)
     QStringList checked; // profiles whose load was verified
     QList<QPair<QUrl, QString>> safariOpened;
 
@@ -33,9 +37,17 @@ struct LinkRecorder {
             handedOver.append(handOver);
         };
         d.openURLInApp = [this](const QString& url, const QString& app) { delivered.append({url, app}); };
+        d.openURLInAppWithArguments = [this](const QString& url, const QString& app, const QStringList& arguments) {
+            delivered.append({url, app});
+            openedWithArguments.append(arguments);
+        };
+        d.profileHeld = [this](const AppState&, const AppFamily& family, const QString& profile) {
+            return held.contains(family.id + QLatin1Char('/') + profile);
+        };
         d.launch = [this](AppState&, const QString& profile, const QString& failureMessage,
-                          std::function<void(bool)> completion) {
+                          std::function<void(bool)> completion, const QStringList& shortcutArguments) {
             launched.append(profile + (failureMessage.isEmpty() ? QString() : QStringLiteral(" (message!)")));
+            launchShortcutArguments.append(shortcutArguments);
             if (completion)
                 completion(launchSucceeds);
         };

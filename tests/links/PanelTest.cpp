@@ -8,10 +8,13 @@
 #include "model/AppState.h"
 #include "model/QLRProfileColors.h"
 #include "platform/SerialQueue.h"
+#include "platform/UserDefaults.h"
 #include "style/Buttons.h"
 #include "support/Sandbox.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -195,33 +198,117 @@ TEST(LinkPanel, EscapeOrCancelDropsTheLink)
     }
 }
 
-// Each link that waits for a choice gets a fresh, collapsed panel, whether the
-// open profiles changed in between or not.
-TEST(LinkPanel, ASecondLinkReplacesThePanel)
+// Links that wait for a choice wait in order: a second and a third link
+// while the panel shows are offered one after the other, each in a fresh,
+// collapsed panel, and none is dropped.
+TEST(LinkPanel, LinksThatWaitAreOfferedInOrder)
 {
-    // The panel lists the open profiles in the family's order: Home, Test, Work.
-    const QList<QStringList> secondOpen = {{"Test", "Work"}, {"Home", "Work"}};
-    for (const QStringList& open : secondOpen) {
+    PanelWorld world;
+    world.start();
+    QPointer<PanneauClavier> first = world.link({"Work", "Home"}, QStringLiteral("https://one.test/"));
+    QTest::mouseClick(world.button("autresProfils"), Qt::LeftButton);
+    PanelWorld::settle();
+    ASSERT_TRUE(world.controller->vue()->montrerAutres());
+    world.state->route(QUrl(QStringLiteral("https://two.test/")));
+    world.recorder.running = {QStringLiteral("firefox/Test"), QStringLiteral("firefox/Work")};
+    world.state->route(QUrl(QStringLiteral("https://three.test/")));
+    PanelWorld::settle();
+    EXPECT_EQ(world.controller->panneau(), first.data()) << "the first link's panel stays";
+    EXPECT_EQ(world.state->waitingLinkCount(), 3);
+
+    QStringList hosts;
+    for (const char* profile : {"Work", "Home", "Test"}) {
+        hosts.append(world.controller->vue()->findChild<QLabel*>(QStringLiteral("hoteDuLien"))->text());
+        QPointer<PanneauClavier> before = world.controller->panneau();
+        QTest::mouseClick(world.row(QString::fromLatin1(profile)), Qt::LeftButton);
+        PanelWorld::settle();
+        if (world.controller->panneau()) {
+            EXPECT_TRUE(before.isNull()) << "a new panel for the next link";
+            EXPECT_FALSE(world.controller->vue()->montrerAutres()) << "and it starts collapsed";
+        }
+    }
+    EXPECT_EQ(hosts, (QStringList{"Link to one.test", "Link to two.test", "Link to three.test"}));
+    EXPECT_EQ(world.controller->panneau(), nullptr);
+    ASSERT_EQ(world.recorder.delivered.size(), 3);
+    EXPECT_EQ(world.recorder.delivered.at(0), qMakePair(QStringLiteral("https://one.test/"), clonePath("Work")));
+    EXPECT_EQ(world.recorder.delivered.at(1), qMakePair(QStringLiteral("https://two.test/"), clonePath("Home")));
+    EXPECT_EQ(world.recorder.delivered.at(2), qMakePair(QStringLiteral("https://three.test/"), clonePath("Test")));
+}
+
+TEST(LinkPanel, IsDrivenFromTheKeyboard)
+{
+    struct Case {
+        const char* what;
+        QList<std::pair<int, Qt::KeyboardModifiers>> keys;
+        const char* profile; // who gets the link; nullptr: nobody
+        bool privateWindow;
+    };
+    const Case cases[] = {
+        {"Return chooses the first row, which has the focus", {{Qt::Key_Return, Qt::NoModifier}}, "Home", false},
+        {"arrows move, Return chooses", {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Up, Qt::NoModifier}, {Qt::Key_Enter, Qt::NoModifier}}, "Test", false},
+        {"the arrows stop at the last row", {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}, "Work", false},
+        {"a number chooses its row", {{Qt::Key_3, Qt::NoModifier}}, "Work", false},
+        {"a number past the rows does nothing", {{Qt::Key_9, Qt::NoModifier}}, nullptr, false},
+        {"Shift with a number: a private window", {{Qt::Key_2, Qt::ShiftModifier}}, "Test", true},
+        {"Shift with Return: a private window", {{Qt::Key_Return, Qt::ShiftModifier}}, "Home", true},
+        {"Escape cancels", {{Qt::Key_Escape, Qt::NoModifier}}, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         PanelWorld world;
         world.start();
-        QPointer<PanneauClavier> first = world.link({"Work", "Home"});
-        QTest::mouseClick(world.button("autresProfils"), Qt::LeftButton);
+        PanneauClavier* panel = world.link({"Work", "Home", "Test"});
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), world.row(QStringLiteral("Home"))) << "the first row has the focus";
+        for (const auto& [key, modifiers] : c.keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
         PanelWorld::settle();
-        ASSERT_TRUE(world.controller->vue()->montrerAutres());
-
-        PanneauClavier* second = world.link(open, QStringLiteral("https://example.org/second"));
-        const std::string what = open.join(QLatin1Char(',')).toStdString();
-        ASSERT_NE(second, nullptr) << what;
-        EXPECT_TRUE(first.isNull()) << "the old panel is gone: " << what;
-        EXPECT_FALSE(world.controller->vue()->montrerAutres()) << "a new panel starts collapsed: " << what;
-        EXPECT_EQ(world.rows("ligneOuverte"), open);
-
-        QTest::mouseClick(world.row(open.first()), Qt::LeftButton);
-        PanelWorld::settle();
-        ASSERT_EQ(world.recorder.delivered.size(), 1) << what;
-        EXPECT_EQ(world.recorder.delivered.first(),
-                  qMakePair(QStringLiteral("https://example.org/second"), clonePath(open.first())));
+        if (!c.profile) {
+            EXPECT_TRUE(world.recorder.delivered.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(world.recorder.delivered.size(), 1);
+        EXPECT_EQ(world.recorder.delivered.first().second, clonePath(QString::fromLatin1(c.profile)));
+        EXPECT_EQ(world.controller->panneau(), nullptr);
+        // The running profile app's engine gets the link; a private window is asked of Firefox by its own argument.
+        ASSERT_EQ(world.recorder.handedOver.size(), 1);
+        EXPECT_EQ(world.recorder.handedOver.first().profileArguments.contains(QStringLiteral("-private-window")),
+                  c.privateWindow);
     }
+}
+
+TEST(LinkPanel, CopiesTheCleanedLinkAndRemembersAChoiceForTheHost)
+{
+    PanelWorld world;
+    platform::UserDefaults::standard().setValue(QStringLiteral("linkCleanup"),
+                                                QVariantMap{{"unwrap", true}, {"stripTracking", true}});
+    world.start();
+    world.link({"Work", "Home"}, QStringLiteral("https://news.test/a?id=4&utm_source=mail#top"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    PanelWorld::settle();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("https://news.test/a?id=4#top"));
+    EXPECT_EQ(world.controller->panneau(), nullptr) << "copied: the panel closes";
+    EXPECT_TRUE(world.recorder.delivered.isEmpty());
+
+    // "Remember for news.test" with the second row: a rule placed first, and the next link goes straight there.
+    platform::UserDefaults::standard().setValue(
+        QStringLiteral("linkRules"), QVariantList{QVariantMap{{"pattern", "*"}, {"ask", true}}});
+    world.link({"Work", "Home"}, QStringLiteral("https://News.test/b"));
+    QCheckBox* remember = world.controller->vue()->rememberSwitch();
+    ASSERT_TRUE(remember->isVisibleTo(world.controller->panneau()));
+    EXPECT_EQ(remember->text(), QStringLiteral("Remember for news.test"));
+    remember->setChecked(true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+    PanelWorld::settle();
+    const QVariantList rules = platform::UserDefaults::standard().value(QStringLiteral("linkRules")).toList();
+    ASSERT_EQ(rules.size(), 2);
+    EXPECT_EQ(rules.first().toMap(),
+              (QVariantMap{{"pattern", "news.test"}, {"family", "firefox"}, {"profile", "Work"}}));
+    world.recorder.delivered.clear();
+    world.state->route(QUrl(QStringLiteral("https://news.test/c")));
+    ASSERT_EQ(world.recorder.delivered.size(), 1);
+    EXPECT_EQ(world.recorder.delivered.first().second, clonePath(QStringLiteral("Work")));
 }
 
 TEST(LinkPanel, AvatarsShowThePhotoElseTheColourElseGray)
@@ -240,8 +327,9 @@ TEST(LinkPanel, AvatarsShowThePhotoElseTheColourElseGray)
     world.link({"Work", "Home", "Test"});
 
     const auto centrePixel = [&](const QString& profile) {
+        // Beside the centre, where neither an initial nor an emoji is drawn.
         AvatarDisc* disc = world.row(profile)->findChild<AvatarDisc*>();
-        return disc->grab().toImage().pixelColor(AvatarDisc::kSide / 2, AvatarDisc::kSide / 2);
+        return disc->grab().toImage().pixelColor(4, AvatarDisc::kSide / 2);
     };
     EXPECT_EQ(centrePixel(QStringLiteral("Home")), QColor(0, 160, 0)) << "the photo wins over the colour";
     EXPECT_EQ(centrePixel(QStringLiteral("Work")), QColor(220, 0, 0));

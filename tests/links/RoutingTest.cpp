@@ -215,6 +215,8 @@ TEST(LinkRouting, LaunchesAProfileAppThatIsNotBuiltAndDeliversOnlyWhenItOpened)
         EXPECT_EQ(world.recorder.launched, QStringList{"Home"}) << "launched with the empty failure message";
         EXPECT_EQ(world.deliveredApps(), opened ? QStringList{clonePath("firefox", QStringLiteral("Home"))} : QStringList{});
         EXPECT_TRUE(world.recorder.checked.isEmpty());
+        // When the profile app cannot be built, the shortcut launch carries the link.
+        EXPECT_EQ(world.recorder.launchShortcutArguments, QList<QStringList>{QStringList{kLink.toString()}});
     }
 }
 
@@ -252,23 +254,30 @@ TEST(LinkRouting, SeveralOpenProfilesWaitForTheUsersChoice)
     EXPECT_EQ(state.urlPickerProfiles(), (QStringList{"Home", "Work"}));
     EXPECT_EQ(state.pendingURL(), kLink.toString());
 
-    // Another link with two open replaces the list, the link and the family.
+    // Another link with two open waits behind the first: none replaces another.
     world.recorder.running = {QStringLiteral("firefox/Test"), QStringLiteral("firefox/Work")};
     const QUrl second(QStringLiteral("http://127.0.0.1/second"));
     state.route(second);
-    EXPECT_EQ(state.urlPickerProfiles(), (QStringList{"Test", "Work"}));
-    EXPECT_EQ(state.pendingURL(), second.toString());
+    EXPECT_EQ(state.urlPickerProfiles(), (QStringList{"Home", "Work"})) << "the first link still shows";
+    EXPECT_EQ(state.pendingURL(), kLink.toString());
+    EXPECT_EQ(state.waitingLinkCount(), 2);
 
     // The user looks at Brave meanwhile; the choice brings Firefox back before delivering.
     state.selectFamily(family("brave"));
     world.recorder.delivered.clear();
     state.chooseURLProfile(QStringLiteral("Work"));
     EXPECT_EQ(state.selectedFamily().id, QStringLiteral("firefox"));
+    ASSERT_EQ(world.recorder.delivered.size(), 1);
+    EXPECT_EQ(world.recorder.delivered.first(), qMakePair(kLink.toString(), clonePath("firefox", QStringLiteral("Work"))));
+    EXPECT_EQ(state.urlPickerProfiles(), (QStringList{"Test", "Work"})) << "then the second link's choice";
+    EXPECT_EQ(state.pendingURL(), second.toString());
+
+    state.chooseURLProfile(QStringLiteral("Test"));
     EXPECT_TRUE(state.urlPickerProfiles().isEmpty());
     EXPECT_FALSE(state.pendingURL());
     EXPECT_FALSE(state.pendingLinkFamily());
-    ASSERT_EQ(world.recorder.delivered.size(), 1);
-    EXPECT_EQ(world.recorder.delivered.first(), qMakePair(second.toString(), clonePath("firefox", QStringLiteral("Work"))));
+    ASSERT_EQ(world.recorder.delivered.size(), 2);
+    EXPECT_EQ(world.recorder.delivered.last(), qMakePair(second.toString(), clonePath("firefox", QStringLiteral("Test"))));
 
     // Cancel drops the link.
     state.route(kLink);

@@ -170,3 +170,48 @@ TEST(LinkRoutingWithProcesses, AHandOverUsesTheProfilesOwnArgumentsOffTheMainThr
     QTest::qWaitFor([&] { return state.runningProfiles().isEmpty(); }, 10000);
     platform::Workspace::shared().setScanInterval(1000);
 }
+
+// A link is never acknowledged and then dropped: when the profile app cannot
+// be built (a name over the file-name limit, a profile-app folder that cannot
+// be written), the profile opens as a shortcut of the official application
+// and that start carries the link.
+TEST(LinkRoutingWithProcesses, AProfileAppThatCannotBeBuiltStillDeliversTheLink)
+{
+    struct Case {
+        const char* what;
+        QString profile;
+        bool blockedFolder;
+    };
+    const Case cases[] = {
+        {"a name over the file-name limit", QString(100, QChar(0x6F22)), false},
+        // A file where the profile-app folder belongs: no build can write there, even as root.
+        {"a profile-app folder that cannot be made", QStringLiteral("Home"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox sandbox;
+        sandbox.addBundle(QStringLiteral("Firefox"), QStringLiteral("firefox"), QStringLiteral("1.0"), fakeEngine());
+        const QString log = sandbox.root() + QStringLiteral("/engine.log");
+        sandbox.setEnv("FAKE_ENGINE_LOG", log);
+        const QStringList folders =
+            Sandbox::writeProfilesIni(sandbox.firefoxProfiles() + QStringLiteral("/profiles.ini"), {c.profile});
+        if (c.blockedFolder) {
+            QDir(QLRCloneBuilder::clonesDirectory()).removeRecursively();
+            Sandbox::writeFile(QLRCloneBuilder::clonesDirectory(), "not a folder");
+        }
+        AppState state;
+        state.cloneQueue().waitUntilIdle();
+        QCoreApplication::processEvents();
+        const QString app = QLRCloneBuilder::clonePathForAppLabel(QStringLiteral("Firefox"), c.profile);
+        ASSERT_FALSE(QFileInfo::exists(app));
+
+        const QString link = QStringLiteral("http://127.0.0.1:9/kept");
+        state.route(QUrl(link));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !startWith(log, link).isEmpty(); }, 20000)) << engineStarts(log).join("|").toStdString();
+        const QStringList arguments = startWith(log, link).trimmed().split(QLatin1Char('\n'));
+        EXPECT_EQ(arguments.mid(1), (QStringList{"-no-remote", "--profile", folders.first(), link}));
+
+        QTest::qWaitFor([&] { return state.officialRunningProfiles().contains(c.profile); }, 5000);
+        state.stopOfficialApp(c.profile);
+    }
+}

@@ -68,6 +68,7 @@ void LienPanneau::montrer()
     panneau->show();
     platform::showOnEveryDesktop(panneau->winId());
     panneau->activateWindow();
+    vue->focusFirstRow();
     m_panneau = panneau;
 }
 

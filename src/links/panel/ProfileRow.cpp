@@ -1,5 +1,8 @@
 #include "links/panel/ProfileRow.h"
 #include "style/Symbols.h"
+#include "ui/EmojiText.h"
+
+#include <QLabel>
 #include "style/Theme.h"
 
 #include <QHBoxLayout>
@@ -62,10 +65,13 @@ private:
 
 } // namespace
 
-AvatarDisc::AvatarDisc(std::optional<QImage> photo, std::optional<QColor> colour, QWidget* parent)
+AvatarDisc::AvatarDisc(std::optional<QImage> photo, std::optional<QColor> colour, QString emoji, QString initial,
+                       QWidget* parent)
     : QWidget(parent)
     , m_photo(std::move(photo))
     , m_colour(std::move(colour))
+    , m_emoji(std::move(emoji))
+    , m_initial(std::move(initial))
 {
     setFixedSize(kSide, kSide);
 }
@@ -90,16 +96,33 @@ void AvatarDisc::paintEvent(QPaintEvent*)
         return;
     }
     painter.fillPath(clip, m_colour ? *m_colour : Theme::withAlpha(Theme::gray(), 0.4));
+    if (!m_emoji.isEmpty()) {
+        EmojiText::paint(painter, m_emoji, circle.center(), kSide * 0.5);
+    } else if (!m_initial.isEmpty()) {
+        painter.setPen(Qt::white);
+        painter.setFont(Theme::font(12, QFont::Bold, true));
+        painter.drawText(circle, Qt::AlignCenter, m_initial);
+    }
 }
 
-ProfileRow::ProfileRow(const QString& name, std::optional<QImage> photo, std::optional<QColor> colour,
-                       const QString& symbol, const QColor& tint, QWidget* parent)
+ProfileRow::ProfileRow(const ProfileLook& look, int number, const QString& symbol, const QColor& tint, QWidget* parent)
     : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(new AvatarDisc(std::move(photo), std::move(colour), this), 0, Qt::AlignVCenter);
-    row->addWidget(new NameLabel(name, this), 1, Qt::AlignVCenter);
+    // The number key that chooses the row (1 to 9).
+    auto* key = new QLabel(number >= 1 && number <= 9 ? QString::number(number) : QString(), this);
+    key->setObjectName(QStringLiteral("numeroDeLigne"));
+    key->setFont(Theme::font(11, QFont::DemiBold, true));
+    key->setFixedWidth(12);
+    key->setAlignment(Qt::AlignCenter);
+    QPalette palette = key->palette();
+    palette.setColor(QPalette::WindowText, Theme::secondaryLabel());
+    key->setPalette(palette);
+    row->addWidget(key, 0, Qt::AlignVCenter);
+    const QString initial = look.nickname.isEmpty() ? QString() : look.nickname.left(1).toUpper();
+    row->addWidget(new AvatarDisc(look.photo, look.colour, look.emoji, initial, this), 0, Qt::AlignVCenter);
+    row->addWidget(new NameLabel(look.nickname, this), 1, Qt::AlignVCenter);
     row->addWidget(new SymbolView(symbol, tint, this), 0, Qt::AlignVCenter);
 }
