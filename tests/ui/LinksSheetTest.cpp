@@ -67,7 +67,7 @@ TEST(LinksSheet, EditsTheRulesInOrderAndShowsWhereATypedLinkGoes)
     EXPECT_EQ(storedPatterns(), (QStringList{"gone.test", "github.com"}));
     QTest::keyClick(sheet.ruleList(), Qt::Key_Delete);
     EXPECT_EQ(storedPatterns(), QStringList{"gone.test"});
-    EXPECT_EQ(sheet.tryResult()->text(), QStringLiteral("→ Firefox · Home  —  first profile"));
+    EXPECT_EQ(sheet.tryResult()->text(), QStringLiteral("→ Firefox · Home  —  selected profile"));
 
     // A new rule and the clean-up switch, saved at once.
     links::LinkRule rule;
