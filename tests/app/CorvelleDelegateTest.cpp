@@ -91,7 +91,7 @@ TEST(CorvelleDelegate, WithoutAModelLinksAreDropped)
     EXPECT_TRUE(world.delegate.dernierLien());
 }
 
-TEST(CorvelleDelegate, OpenURLsRoutesEachInOrderSoTheLastOneWaitsInThePanel)
+TEST(CorvelleDelegate, OpenURLsRoutesEachInOrderAndBothWaitForTheirChoice)
 {
     DelegateWorld world;
     world.run({"Home", "Work"});
@@ -99,7 +99,8 @@ TEST(CorvelleDelegate, OpenURLsRoutesEachInOrderSoTheLastOneWaitsInThePanel)
     const QUrl second(QStringLiteral("https://example.org/2"));
     world.delegate.application({first, second});
     EXPECT_EQ(world.state->urlPickerProfiles(), (QStringList{"Home", "Work"}));
-    EXPECT_EQ(world.state->pendingURL(), second.toString()) << "the first link is dropped";
+    EXPECT_EQ(world.state->pendingURL(), first.toString()) << "the first link is offered first";
+    EXPECT_EQ(world.state->waitingLinkCount(), 2) << "and the second waits behind it, not dropped";
     EXPECT_EQ(world.delegate.dernierLien(), world.now);
 }
 

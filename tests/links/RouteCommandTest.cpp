@@ -1,4 +1,5 @@
 #include "clones/QLRCloneBuilder.h"
+#include "model/AppFamily.h"
 #include "platform/UserDefaults.h"
 #include "support/Sandbox.h"
 
