@@ -88,12 +88,12 @@ LinksSheet::LinksSheet(AppState& state, LocaleStore& locale, QWidget* parent)
         field->setFocusPolicy(Qt::StrongFocus);
         ruleButtons->addWidget(field);
     };
-    button(m_add, "ajouterRegle", "plus.circle.fill", Theme::blue());
+    button(m_add, "ajouterRegle", "plus", Theme::blue());
     button(m_edit, "modifierRegle", "pencil", Theme::blue());
     button(m_delete, "supprimerRegle", "trash", Theme::red());
     ruleButtons->addStretch(1);
     button(m_up, "monterRegle", "chevron.up.circle.fill", Theme::purple());
-    button(m_down, "descendreRegle", "chevron.down.circle.fill", Theme::purple());
+    button(m_down, "descendreRegle", "chevron.down", Theme::purple());
     column->addLayout(ruleButtons);
 
     // Clean-up and the every-browser switch.
