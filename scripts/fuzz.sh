@@ -44,7 +44,7 @@ for t in "${targets[@]}"; do
     failed+=("$t")
     tail -40 "build-fuzz/$t.log"
   fi
-  grep -E '^stat::number_of_executed_runs|^stat::new_units_added' "build-fuzz/$t.log" | sed "s/^/  /" || true
+  grep -E '^stat::number_of_executed_units|^stat::new_units_added|^stat::average_exec_per_sec' "build-fuzz/$t.log" | sed "s/^/  /" || true
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Failed: ${failed[*]} (inputs in build-fuzz/crashes)"
