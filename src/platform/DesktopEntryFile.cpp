@@ -171,8 +171,14 @@ QString DesktopEntryFile::escapeValue(const QString& value)
     return out;
 }
 
-QString DesktopEntryFile::escapeExecArgument(const QString& argument)
+QString DesktopEntryFile::escapeExecArgument(const QString& text)
 {
+    // Dropped first, as escapeValue drops them: an argument of nothing else
+    // is then empty, and quoted so that it stays an argument.
+    QString argument;
+    for (const QChar c : text)
+        if (!isUnwritableCharacter(c))
+            argument += c;
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`=");
     bool quote = argument.isEmpty();
     for (const QChar c : argument)
@@ -194,8 +200,6 @@ QString DesktopEntryFile::escapeExecArgument(const QString& argument)
     // or tab can only be inside quotes here.
     QString escaped;
     for (const QChar c : out) {
-        if (isUnwritableCharacter(c))
-            continue; // dropped, as escapeValue drops it
         if (c == QLatin1Char('\\'))
             escaped += QStringLiteral("\\\\");
         else if (c == QLatin1Char('\n'))
