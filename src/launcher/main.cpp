@@ -2,9 +2,11 @@
 // Corvelle runs, the links go over its channel and this ends at once; it
 // loads no toolkit at all, so that a link costs next to nothing on top of the
 // browser's own hand-off. Otherwise (or when the running instance did not
-// take the links) it becomes the program itself, with the same arguments; the
-// program then takes the channel, or hands its links to an instance that got
-// there first.
+// take the links) it starts the program detached, with the same arguments,
+// and ends as soon as the program holds the links (it listens on the channel,
+// or it handed them to an instance that got there first), or with its
+// failure: whoever ran us (xdg-open in a terminal) is never held for as long
+// as the program runs.
 #include "platform/LinkSender.h"
 
 #include <cstdio>
@@ -22,6 +24,8 @@ namespace {
 // Enough for an instance that is alive: its channel answers from a thread of
 // its own, whatever the program is doing.
 constexpr int kSendTimeoutMs = 3000;
+// A cold start of the program on a loaded machine, up to its listening.
+constexpr int kStartTimeoutMs = 60000;
 
 // The program beside this launcher (the build tree), else where an install
 // puts it relative to its private folder.
@@ -52,7 +56,17 @@ int main(int argc, char** argv)
         return 0;
 
     std::string problem;
-    sender::replaceProcess(programPath(), arguments, &problem);
-    std::fprintf(stderr, "[Corvelle] Impossible de démarrer Corvelle : %s\n", problem.c_str());
+    const int pid = sender::startDetached(programPath(), arguments, &problem);
+    if (pid < 0) {
+        std::fprintf(stderr, "[Corvelle] Impossible de démarrer Corvelle : %s\n", problem.c_str());
+        return 1;
+    }
+    // Without a private folder there is no channel: the program runs alone
+    // with its links, and nothing more can be learnt here.
+    if (socket.empty())
+        return 0;
+    if (sender::waitForHandOver(socket, pid, kStartTimeoutMs, &problem) == sender::HandOver::taken)
+        return 0;
+    std::fprintf(stderr, "[Corvelle] Liens non remis : %s\n", problem.c_str());
     return 1;
 }

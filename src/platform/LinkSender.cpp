@@ -9,10 +9,13 @@
 #include <fcntl.h>
 #include <ctime>
 #include <poll.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform::linksender {
@@ -251,15 +254,91 @@ std::string siblingProgram(const char* name)
     return path.substr(0, slash == std::string::npos ? 0 : slash + 1) + name;
 }
 
-void replaceProcess(const std::string& program, const std::vector<std::string>& arguments, std::string* problem)
+namespace {
+
+// Something accepts connections at `path`: an instance listens there.
+bool accepts(const std::string& path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd); // an empty connection: the instance drops it
+    return connected;
+}
+
+bool keepsItsReaderWaiting(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return false;
+    return !::isatty(fd) && !S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+int startDetached(const std::string& program, const std::vector<std::string>& arguments, std::string* problem)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    setProblem(problem, program + " : " + std::strerror(errno));
+
+    posix_spawn_file_actions_t files;
+    posix_spawnattr_t attributes;
+    ::posix_spawn_file_actions_init(&files);
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (keepsItsReaderWaiting(STDERR_FILENO))
+        ::posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t pid = -1;
+    const int failure = ::posix_spawn(&pid, program.c_str(), &files, &attributes, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&files);
+    ::posix_spawnattr_destroy(&attributes);
+    if (failure != 0) {
+        setProblem(problem, program + " : " + std::strerror(failure));
+        return -1;
+    }
+    return pid;
+}
+
+HandOver waitForHandOver(const std::string& socketPath, int pid, int timeoutMs, std::string* problem)
+{
+    const std::int64_t deadline = now() + std::max(1, timeoutMs);
+    for (;;) {
+        int status = 0;
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                return HandOver::taken;
+            setProblem(problem, WIFEXITED(status)
+                                    ? "Corvelle s'est arrêté (code " + std::to_string(WEXITSTATUS(status))
+                                          + ") avant de prendre les liens"
+                                    : "Corvelle s'est arrêté (signal " + std::to_string(WTERMSIG(status))
+                                          + ") avant de prendre les liens");
+            return HandOver::failed;
+        }
+        if (ended < 0 && errno != EINTR) {
+            setProblem(problem, std::string("Corvelle introuvable après son démarrage : ") + std::strerror(errno));
+            return HandOver::failed;
+        }
+        if (accepts(socketPath))
+            return HandOver::taken;
+        if (now() >= deadline) {
+            setProblem(problem, "Corvelle ne s'est pas mis à l'écoute à temps ; il continue de démarrer et "
+                                "ouvrira les liens s'il y parvient");
+            return HandOver::failed;
+        }
+        ::usleep(50 * 1000);
+    }
 }
 
 } // namespace platform::linksender

@@ -35,8 +35,21 @@ bool send(const std::string& path, const std::vector<std::string>& arguments, in
 // The path of a program in the folder of the running executable.
 std::string siblingProgram(const char* name);
 
-// Replaces this process with `program`, given `arguments` after its own
-// path. Returns only on failure, with `problem` set.
-void replaceProcess(const std::string& program, const std::vector<std::string>& arguments, std::string* problem);
+// Starts `program` with `arguments` detached from us: a session of its own,
+// standard input and output on /dev/null, so that whoever started us (a
+// terminal's xdg-open, a desktop that reads our output) is never held by it.
+// Its standard error stays ours only when that is a terminal or a file: a
+// pipe or socket would keep a reader waiting for its end. -1 on failure, with
+// `problem` set.
+int startDetached(const std::string& program, const std::vector<std::string>& arguments, std::string* problem);
+
+enum class HandOver { taken, failed };
+
+// After startDetached(): waits until the program has the links, that is until
+// it listens at `socketPath` (it queued its own arguments before listening),
+// or it ended with success (it handed them to an instance that got there
+// first). `failed`, with `problem` set, when it ended otherwise or did not
+// listen within timeoutMs. Reaps the program only when it ended.
+HandOver waitForHandOver(const std::string& socketPath, int pid, int timeoutMs, std::string* problem);
 
 } // namespace platform::linksender
