@@ -160,6 +160,11 @@ extern const LString linkReasonNoProfile;
 extern const LString linkPrivateSuffix;
 extern const LString linkClose;
 const QList<std::pair<const char*, const LString*>>& linkTexts();
+// Faults: what is kept when something cannot be done safely (TrFaults.cpp).
+extern const LString profileFolderOutsideKept;
+extern const LString legacyFoldersInUse;
+extern const LString legacyFoldersNotMoved;
+const QList<std::pair<const char*, const LString*>>& faultTexts();
 
 // Every key with its text, in declaration order (for tests and tools).
 const QList<std::pair<const char*, const LString*>>& all();

@@ -5,9 +5,9 @@
 #include "model/QLRProfileColors.h"
 #include "model/QLRProfilesINI.h"
 #include "model/Whitespace.h"
-#include "platform/ChildProcess.h"
 #include "platform/DirectoryEnumerator.h"
 #include "platform/FileOperations.h"
+#include "platform/Log.h"
 
 #include "platform/Paths.h"
 #include "platform/ResolvedPath.h"
@@ -16,10 +16,6 @@
 #include <QFileInfo>
 
 namespace {
-
-// A browser asked to create a profile normally exits within a second or two.
-// Some names make it start a full browser instead, which would never return.
-int g_profileCreationTimeoutMs = 30000;
 
 // A profile folder may be written by hand in profiles.ini ("Path=Profiles",
 // "Path=.." or "/"). Never send to the Trash a folder that holds another
@@ -38,6 +34,20 @@ bool isSafeToTrash(const QString& folder, const QStringList& precious)
             return false;
     }
     return true;
+}
+
+// A Gecko profile's folder may be written by hand anywhere ("Path=../../Documents",
+// an absolute path): only a folder inside the browser's own place is the
+// browser's to give to the Trash; any other is the user's and stays.
+bool liesInside(const QString& folder, const QString& place)
+{
+    const QString target = platform::resolvedPath(folder);
+    QString root = platform::resolvedPath(place);
+    if (target.isEmpty() || root.isEmpty())
+        return false;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return target.startsWith(root);
 }
 
 // What deleting one profile must leave in place: the other profiles' folders,
@@ -114,11 +124,6 @@ void storeAppearance(const Appearance& a, const QString& key)
 
 } // namespace
 
-void AppState::setProfileCreationTimeout(int milliseconds)
-{
-    g_profileCreationTimeoutMs = milliseconds;
-}
-
 std::optional<QString> AppState::createProfile(const QString& typed)
 {
     const QString name = trimmedSpacesAndTabs(typed);
@@ -126,25 +131,25 @@ std::optional<QString> AppState::createProfile(const QString& typed)
         return std::nullopt;
     if (m_profiles.contains(name))
         return QStringLiteral("exists");
-    if (const auto refused = refusedName(name, m_selectedFamily, langueCourante()))
+    if (const auto refused = refusedName(name, m_selectedFamily, langueCourante())) {
+        platform::log(QStringLiteral("Nom de profil refusé à la création : %1").arg(*refused));
         return refused;
+    }
 
     if (m_selectedFamily.engine == ProfileEngine::userDataDir) {
         if (!QDir().mkpath(m_selectedFamily.userDataDir(name)))
             return QStringLiteral("failed");
     } else {
-        if (!m_selectedVersion)
+        if (!m_selectedVersion || !executablePath(*m_selectedVersion))
             return QStringLiteral("failed");
-        const auto executable = executablePath(*m_selectedVersion);
-        if (!executable)
+        // Written here rather than by the browser's -CreateProfile, which
+        // reads a name holding a space as "name path" and then stays running
+        // as a browser: any name fits, and no browser window comes up.
+        Error error;
+        if (!QLRProfilesINI::addProfile(name, m_selectedFamily.profilesIniPath(), nullptr, &error)) {
+            platform::log(QStringLiteral("Profil « %1 » non créé : %2").arg(name, error.message));
             return QStringLiteral("failed");
-        const auto run = platform::runChildProcess(*executable, {QStringLiteral("-CreateProfile"), name},
-                                                   g_profileCreationTimeoutMs);
-        if (!run.started || run.timedOut || run.exitCode != 0)
-            return QStringLiteral("failed");
-        // The browser exits 0 on its failure paths too: only the file tells.
-        if (!QLRProfilesINI::profileNamesAtPath(m_selectedFamily.profilesIniPath()).contains(name))
-            return QStringLiteral("failed");
+        }
     }
     reload();
     setSelectedProfile(name);
@@ -156,10 +161,14 @@ std::optional<QString> AppState::renameProfile(const QString& profile, const QSt
     const QString newName = trimmedSpacesAndTabs(typed);
     if (newName.isEmpty() || newName == profile)
         return std::nullopt;
+    // The same names are refused as at creation: a NUL written into
+    // profiles.ini makes the browser drop every profile after it.
+    if (const auto refused = refusedName(newName, m_selectedFamily, langueCourante())) {
+        platform::log(QStringLiteral("Nom de profil refusé au renommage : %1").arg(*refused));
+        return refused;
+    }
 
     if (m_selectedFamily.engine == ProfileEngine::userDataDir) {
-        if (const auto refused = refusedName(newName, m_selectedFamily, langueCourante()))
-            return refused;
         const QString from = m_selectedFamily.userDataDir(profile);
         const QString to = m_selectedFamily.userDataDir(newName);
         if (from.isEmpty())
@@ -204,10 +213,15 @@ std::optional<QString> AppState::deleteProfile(const QString& profile)
     removeProfileApp(profile);
     std::optional<QString> kept;
     if (folder && platform::fileExists(*folder)) {
-        if (isSafeToTrash(*folder, precious))
-            platform::Workspace::shared().moveToTrash(*folder);
-        else
+        const QString place = QFileInfo(m_selectedFamily.profilesIniPath()).absolutePath();
+        if (!isSafeToTrash(*folder, precious))
             kept = Tr::profileFolderKept.text(langueCourante()).arg(*folder);
+        else if (m_selectedFamily.engine == ProfileEngine::gecko && !liesInside(*folder, place))
+            kept = Tr::profileFolderOutsideKept.text(langueCourante()).arg(*folder);
+        else
+            platform::Workspace::shared().moveToTrash(*folder);
+        if (kept)
+            platform::log(QStringLiteral("Dossier du profil « %1 » laissé en place : %2").arg(profile, *folder));
     }
 
     setSelectedProfile(std::nullopt);

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSet>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -267,6 +271,107 @@ bool QLRProfilesINI::renameProfile(const QString& name, const QString& newName, 
     }
     setError(error, errorWithMessage(QStringLiteral("Profil « %1 » introuvable dans profiles.ini.").arg(name)));
     return false;
+}
+
+namespace {
+
+// The browser's own rule for a profile folder: a random salt, a dot, then the
+// name with what a file name cannot hold replaced; kept short of the file
+// system's limit on a name whatever the name's length.
+QString newFolderName(const QString& name)
+{
+    static const char kSalt[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString folder;
+    for (int i = 0; i < 8; ++i)
+        folder.append(QLatin1Char(kSalt[QRandomGenerator::global()->bounded(int(sizeof kSalt - 1))]));
+    folder.append(QLatin1Char('.'));
+    QString safe;
+    for (const QChar c : name)
+        safe.append(c == QLatin1Char('/') || c.unicode() < 0x20 || c == QChar(0x7f) ? QLatin1Char('_') : c);
+    while (safe.toUtf8().size() > 120)
+        safe.chop(1);
+    if (safe.isEmpty() || safe == QLatin1String(".") || safe == QLatin1String(".."))
+        safe = QStringLiteral("profile");
+    return folder + safe;
+}
+
+// The browser reads [Profile0], [Profile1], … and stops at the first number
+// missing: the lowest free number is the one it is sure to read (and it fills
+// a gap a removed section left).
+int freeProfileIndex(const QStringList& lines)
+{
+    QSet<int> used;
+    for (const QString& line : lines) {
+        const QString t = trimmedSpacesAndTabs(line);
+        if (QLRProfilesINI::isProfileSectionHeader(t)) {
+            bool ok = false;
+            const int index = t.mid(kProfileHeader.size(), t.size() - kProfileHeader.size() - 1).toInt(&ok);
+            if (ok)
+                used.insert(index);
+        }
+    }
+    int index = 0;
+    while (used.contains(index))
+        ++index;
+    return index;
+}
+
+} // namespace
+
+bool QLRProfilesINI::addProfile(const QString& name, const QString& path, QString* folder, Error* error)
+{
+    const QString wanted = trimmedSpacesAndTabs(name);
+    if (wanted.isEmpty() || wanted.contains(QChar(0)) || wanted.contains(QLatin1Char('\n'))
+        || wanted.contains(QLatin1Char('\r'))) {
+        setError(error, errorWithMessage(QStringLiteral("Nom de profil impossible dans profiles.ini.")));
+        return false;
+    }
+    QStringList lines;
+    if (QFileInfo::exists(path)) {
+        const std::optional<QString> text = readUTF8(path, nullptr);
+        if (!text) {
+            setError(error, errorWithMessage(QStringLiteral("profiles.ini illisible.")));
+            return false;
+        }
+        if (namesInText(*text).contains(wanted)) {
+            setError(error, errorWithMessage(QStringLiteral("Un profil « %1 » existe déjà.").arg(wanted)));
+            return false;
+        }
+        lines = text->split(QLatin1Char('\n'));
+        while (!lines.isEmpty() && trimmedSpacesAndTabs(lines.last()).isEmpty())
+            lines.removeLast();
+    } else {
+        lines = {QStringLiteral("[General]"), QStringLiteral("StartWithLastProfile=1"), QStringLiteral("Version=2")};
+    }
+
+    const QString base = folderOf(path);
+    QDir().mkpath(base);
+    QString relative;
+    for (int attempt = 0; attempt < 8 && relative.isEmpty(); ++attempt) {
+        const QString candidate = newFolderName(wanted);
+        // mkdir makes exactly one new folder: an existing one is never taken over.
+        if (QDir(base).mkdir(candidate, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            relative = candidate;
+    }
+    if (relative.isEmpty()) {
+        setError(error, errorWithMessage(QStringLiteral("Impossible de créer le dossier du profil dans %1.").arg(base)));
+        return false;
+    }
+    const QString made = platform::joinPath(base, relative);
+
+    lines.append(QString());
+    lines.append(QStringLiteral("[Profile%1]").arg(freeProfileIndex(lines)));
+    lines.append(kName + wanted);
+    lines.append(QStringLiteral("IsRelative=1"));
+    lines.append(kPath + relative);
+    lines.append(QString());
+    if (!write(lines, path, error)) {
+        QDir(made).removeRecursively();
+        return false;
+    }
+    if (folder)
+        *folder = made;
+    return true;
 }
 
 Error QLRProfilesINI::errorWithMessage(const QString& message)

@@ -34,5 +34,14 @@ public:
     static bool deleteProfile(const QString& name, const QString& path, Error* error = nullptr);
     static bool renameProfile(const QString& name, const QString& newName, const QString& path,
                               Error* error = nullptr);
+    // Registers a new profile the way the browser's own profile manager does:
+    // a folder "<8 random characters>.<name made safe for a file name>" beside
+    // the file, and a section "[ProfileN]" with Name, IsRelative=1 and Path
+    // appended to the file (made with a [General] section when missing). Any
+    // name that fits on one line is taken, spaces included. The folder made is
+    // given back through `folder`; it is removed again when the file cannot
+    // be written.
+    static bool addProfile(const QString& name, const QString& path, QString* folder = nullptr,
+                           Error* error = nullptr);
     static Error errorWithMessage(const QString& message);
 };

@@ -3,6 +3,7 @@
 #include "i18n/Tr.h"
 #include "platform/UserDefaults.h"
 #include "support/BrowserBundles.h"
+#include "support/RealFirefox.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
@@ -29,32 +30,55 @@ QStringList trashed(const Sandbox& sandbox)
 
 } // namespace
 
-TEST(GeckoProfileManagement, CreationSucceedsOnlyWhenTheBrowserListedTheProfile)
+// The profile is registered and its folder made here, beside profiles.ini,
+// without running the browser: any name on one line is taken, spaces
+// included (the browser's -CreateProfile reads "Work Stuff" as "name path").
+TEST(GeckoProfileManagement, CreationRegistersAnyOneLineNameWithoutRunningTheBrowser)
 {
     Sandbox sandbox;
     sandbox.addBundle(QStringLiteral("Firefox"), QStringLiteral("firefox"), QStringLiteral("1.0"), fakeEngine());
+    const QString log = sandbox.root() + QStringLiteral("/engine.log");
+    sandbox.setEnv("FAKE_ENGINE_LOG", log);
     Sandbox::writeProfilesIni(firefox().profilesIniPath(), {"default"});
+    const QString place = QFileInfo(firefox().profilesIniPath()).absolutePath();
     AppState state;
-    AppState::setProfileCreationTimeout(3000);
 
-    // The engine exits 0 without creating anything: not a success.
-    EXPECT_EQ(state.createProfile(QStringLiteral("ghost")), QStringLiteral("failed"));
-
-    sandbox.setEnv("FAKE_ENGINE_PROFILES_INI", firefox().profilesIniPath());
-    EXPECT_EQ(state.createProfile(QStringLiteral(" Travail ")), std::nullopt);
-    EXPECT_EQ(state.profiles(), (QStringList{"default", "Travail"}));
-    EXPECT_EQ(state.selectedProfile(), QStringLiteral("Travail"));
+    for (const char* typed : {" Travail ", "Work Stuff", "Mon profil", "a/b"}) {
+        const QString name = QString::fromUtf8(typed).trimmed();
+        EXPECT_EQ(state.createProfile(QString::fromUtf8(typed)), std::nullopt) << typed;
+        EXPECT_EQ(state.selectedProfile(), name);
+        const auto folder = state.profileDirectory(name);
+        ASSERT_TRUE(folder) << typed;
+        EXPECT_TRUE(QDir(*folder).exists()) << typed;
+        EXPECT_EQ(QFileInfo(*folder).absolutePath(), place) << typed << ": beside profiles.ini";
+    }
+    EXPECT_EQ(state.profiles(), (QStringList{"a/b", "default", "Mon profil", "Travail", "Work Stuff"}));
     EXPECT_EQ(state.createProfile(QStringLiteral("Travail")), QStringLiteral("exists"));
+    EXPECT_FALSE(QFile::exists(log)) << "no browser was started";
 
-    // A command line ends a name at its NUL: the browser would create "Nul".
+    const QByteArray before = Sandbox::readFile(firefox().profilesIniPath());
+    // A command line or the file would end a name at its NUL; a line break would write a line of its own.
     EXPECT_EQ(state.createProfile(QString::fromUtf16(u"Nul\0x", 5)), Tr::invalidProfileName.fr);
-    EXPECT_FALSE(Sandbox::readFile(firefox().profilesIniPath()).contains("Nul"));
+    EXPECT_EQ(state.createProfile(QStringLiteral("two\nlines")), QStringLiteral("failed"));
+    EXPECT_EQ(Sandbox::readFile(firefox().profilesIniPath()), before);
+}
 
-    // A name the browser takes as "name path" leaves it running: the wait is
-    // bounded and the process ended.
-    EXPECT_EQ(state.createProfile(QStringLiteral("with space")), QStringLiteral("failed"));
-    EXPECT_EQ(state.profiles().size(), 2);
-    AppState::setProfileCreationTimeout(30000);
+// A removed section leaves a gap the browser stops reading at: a new profile fills it.
+TEST(GeckoProfileManagement, ANewSectionTakesTheFirstFreeNumber)
+{
+    Sandbox sandbox;
+    const QString ini = firefox().profilesIniPath();
+    Sandbox::writeFile(ini, "[General]\nVersion=2\n\n[Profile0]\nName=a\nPath=x.a\n\n[Profile2]\nName=c\nPath=x.c\n");
+    ASSERT_TRUE(QLRProfilesINI::addProfile(QStringLiteral("b"), ini));
+    EXPECT_TRUE(Sandbox::readFile(ini).contains("[Profile1]\nName=b\nIsRelative=1\nPath="));
+    EXPECT_EQ(QLRProfilesINI::profileNamesAtPath(ini), (QStringList{"a", "c", "b"}));
+
+    // No file yet: one is written as the browser writes it.
+    const QString fresh = sandbox.root() + QStringLiteral("/fresh/profiles.ini");
+    QString folder;
+    ASSERT_TRUE(QLRProfilesINI::addProfile(QStringLiteral("Neu"), fresh, &folder));
+    EXPECT_TRUE(Sandbox::readFile(fresh).startsWith("[General]\nStartWithLastProfile=1\nVersion=2\n\n[Profile0]\nName=Neu\n"));
+    EXPECT_EQ(QLRProfilesINI::profileDirectoryForName(QStringLiteral("Neu"), fresh), folder);
 }
 
 TEST(GeckoProfileManagement, CreationWithoutAnInstalledVersionFails)
@@ -75,6 +99,9 @@ TEST(GeckoProfileManagement, RenameEditsTheFileAndDeleteTrashesOnlyTheProfileFol
     state.setEmoji(QStringLiteral("🐝"), QStringLiteral("a"));
 
     EXPECT_EQ(state.renameProfile(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("Un profil « b » existe déjà."));
+    // A NUL in the file makes the browser drop every profile after it on its next rewrite.
+    EXPECT_EQ(state.renameProfile(QStringLiteral("a"), QString::fromUtf16(u"Nul\0x", 5)), Tr::invalidProfileName.fr);
+    EXPECT_FALSE(Sandbox::readFile(firefox().profilesIniPath()).contains('\0'));
     EXPECT_EQ(state.renameProfile(QStringLiteral("a"), QStringLiteral("Abeille")), std::nullopt);
     EXPECT_EQ(state.profiles(), (QStringList{"Abeille", "b", "c"}));
     EXPECT_EQ(state.emoji(QStringLiteral("Abeille")), QStringLiteral("🐝"));
@@ -141,6 +168,40 @@ TEST(GeckoProfileManagement, DeleteNeverTrashesAFolderHoldingOtherProfilesOrTheH
     EXPECT_EQ(trashed(sandbox), QStringList{"c.child"});
 }
 
+// A hand-written Path= may point anywhere: a folder outside the browser's own
+// place is the user's, and stays where it is.
+TEST(GeckoProfileManagement, DeleteLeavesAFolderOutsideTheBrowsersPlace)
+{
+    Sandbox sandbox;
+    sandbox.setEnv("XDG_DATA_HOME", sandbox.home() + QStringLiteral("/.local/share"));
+    sandbox.addBundle(QStringLiteral("Firefox"));
+    platform::UserDefaults::standard().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    const QString documents = sandbox.home() + QStringLiteral("/Documents");
+    const QString outside = sandbox.root() + QStringLiteral("/elsewhere");
+    Sandbox::writeFile(documents + QStringLiteral("/letter.txt"), "mine");
+    Sandbox::writeFile(outside + QStringLiteral("/notes.txt"), "mine too");
+    const QString base = QFileInfo(firefox().profilesIniPath()).absolutePath();
+    const QString relativeToBase = QDir(base).relativeFilePath(documents); // ../../Documents
+    ASSERT_TRUE(relativeToBase.startsWith(QStringLiteral("../")));
+    Sandbox::writeFile(firefox().profilesIniPath(),
+                       QStringLiteral("[Profile0]\nName=rel\nIsRelative=1\nPath=%1\n\n"
+                                      "[Profile1]\nName=abs\nIsRelative=0\nPath=%2\n\n"
+                                      "[Profile2]\nName=own\nIsRelative=1\nPath=x.own\n")
+                           .arg(relativeToBase, outside)
+                           .toUtf8());
+    QDir().mkpath(base + QStringLiteral("/x.own"));
+    AppState state;
+
+    const QString relFolder = *state.profileDirectory(QStringLiteral("rel"));
+    EXPECT_EQ(state.deleteProfile(QStringLiteral("rel")), Tr::profileFolderOutsideKept.en.arg(relFolder));
+    EXPECT_EQ(state.deleteProfile(QStringLiteral("abs")), Tr::profileFolderOutsideKept.en.arg(outside));
+    EXPECT_EQ(Sandbox::readFile(documents + QStringLiteral("/letter.txt")), "mine");
+    EXPECT_EQ(Sandbox::readFile(outside + QStringLiteral("/notes.txt")), "mine too");
+    EXPECT_TRUE(trashed(sandbox).isEmpty());
+    EXPECT_EQ(state.deleteProfile(QStringLiteral("own")), std::nullopt);
+    EXPECT_EQ(trashed(sandbox), QStringList{"x.own"}) << "the Trash is kept for the browser's own folders";
+}
+
 TEST(GeckoProfileManagement, RealFirefoxCreatesTheProfile)
 {
     if (!BrowserBundles::firefoxInstalled())
@@ -152,9 +213,18 @@ TEST(GeckoProfileManagement, RealFirefoxCreatesTheProfile)
     ASSERT_EQ(state.selectedVersion(), QStringLiteral("Firefox"));
 
     EXPECT_EQ(state.createProfile(QStringLiteral("Perso")), std::nullopt);
-    EXPECT_EQ(state.createProfile(QStringLiteral("Boulot")), std::nullopt);
-    EXPECT_EQ(state.profiles(), (QStringList{"Boulot", "Perso"}));
-    const auto folder = state.profileDirectory(QStringLiteral("Perso"));
+    EXPECT_EQ(state.createProfile(QStringLiteral("Work Stuff")), std::nullopt);
+    EXPECT_EQ(state.profiles(), (QStringList{"Perso", "Work Stuff"}));
+    const auto folder = state.profileDirectory(QStringLiteral("Work Stuff"));
     ASSERT_TRUE(folder);
-    EXPECT_TRUE(QDir(*folder).exists());
+
+    // Firefox finds the profile by its name in the file and runs in its folder.
+    RealFirefox browser(sandbox);
+    const RealFirefox::Run run = browser.run({QStringLiteral("-P"), QStringLiteral("Work Stuff"), QStringLiteral("--screenshot"),
+                                              sandbox.root() + QStringLiteral("/shot.png"), QStringLiteral("about:blank")},
+                                             60000);
+    EXPECT_TRUE(run.succeeded()) << run.output.toStdString();
+    EXPECT_TRUE(QFile::exists(*folder + QStringLiteral("/prefs.js"))) << run.output.toStdString();
+    EXPECT_EQ(QLRProfilesINI::profileNamesAtPath(firefox().profilesIniPath()), (QStringList{"Perso", "Work Stuff"}))
+        << "Firefox keeps both sections";
 }
