@@ -25,6 +25,9 @@ namespace {
 
 const QString kStampKey = QStringLiteral("CorvelleInstallation");
 const QString kIconFile = QStringLiteral("app.icns");
+// Written first into every bundle made here: only what carries it is ours to
+// replace or remove.
+const QString kMadeHereMark = QStringLiteral(".corvelle-made");
 
 Error installError(const QString& message)
 {
@@ -124,6 +127,44 @@ bool isUpToDate(const QString& bundle, const QString& stamp)
     return info && info->toMap().value(kStampKey).toString() == stamp;
 }
 
+// A bundle this program made: a real folder (a link may lead anywhere, out
+// of the folder) holding our mark, or, for bundles made before the mark, our
+// stamp in a real Info.plist.
+bool isMadeHere(const QString& bundle)
+{
+    const QFileInfo info(bundle);
+    if (info.isSymLink() || !info.isDir())
+        return false;
+    const QFileInfo mark(joinPath(bundle, kMadeHereMark));
+    if (mark.isFile() && !mark.isSymLink())
+        return true;
+    const QFileInfo contents(joinPath(bundle, QStringLiteral("Contents")));
+    const QFileInfo plist(joinPath(bundle, QStringLiteral("Contents/Info.plist")));
+    if (contents.isSymLink() || plist.isSymLink())
+        return false;
+    const auto read = readPropertyListFile(plist.filePath());
+    return read && read->toMap().contains(kStampKey);
+}
+
+// Nothing at the path, or one of ours: the place may be (re)used.
+bool isFreeOrOurs(const QString& path)
+{
+    const QFileInfo info(path);
+    return (!info.exists() && !info.isSymLink()) || isMadeHere(path);
+}
+
+// Removes a bundle we made; anything else stays, and the log says so.
+void removeIfMadeHere(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    if (isMadeHere(path))
+        removeItem(path);
+    else if (path.endsWith(QStringLiteral(".app")))
+        log(QStringLiteral("Élément laissé en place dans le dossier des applications (non créé par Corvelle) : ") + path);
+}
+
 } // namespace
 
 QList<Installation> InstalledApplications::find(const QString& systemRoot)
@@ -179,6 +220,12 @@ bool InstalledApplications::buildBundle(const Installation& installation, const 
         setError(error, installError(QStringLiteral("Dossier impossible : ") + bundlePath));
         return false;
     }
+    QFile mark(joinPath(bundlePath, kMadeHereMark));
+    if (!mark.open(QIODevice::WriteOnly)) {
+        setError(error, installError(QStringLiteral("Marque impossible : ") + mark.fileName()));
+        return false;
+    }
+    mark.close();
     for (const QString& entry : folderEntries(installation.folder)) {
         const QString target = joinPath(macos, entry);
         if (entry == installation.program) {
@@ -232,11 +279,24 @@ QStringList InstalledApplications::bringInStep(const QString& applicationsFolder
     for (const Installation& installation : find(systemRoot)) {
         const QString name = installation.application.bundleName + QStringLiteral(".app");
         const QString bundle = joinPath(applicationsFolder, name);
+        const QString fresh = joinPath(applicationsFolder, QStringLiteral(".") + name + QStringLiteral(".new"));
+        const QString old = joinPath(applicationsFolder, QStringLiteral(".") + name + QStringLiteral(".old"));
         present.insert(name);
+        present.insert(QFileInfo(fresh).fileName());
+        present.insert(QFileInfo(old).fileName());
+        // Something of the user's under one of our names: it stays, and this
+        // application goes without its bundle.
+        if (!isFreeOrOurs(bundle) || !isFreeOrOurs(fresh) || !isFreeOrOurs(old)) {
+            const QString message = QStringLiteral("Application non préparée : « %1 » n'a pas été créé par Corvelle "
+                                                   "dans %2 ; il est laissé en place")
+                                        .arg(name, applicationsFolder);
+            log(message);
+            setError(error, installError(message));
+            continue;
+        }
         if (isUpToDate(bundle, stamp(installation)))
             continue;
         // Built beside and swapped in, so that the bundle is never half made.
-        const QString fresh = joinPath(applicationsFolder, QStringLiteral(".") + name + QStringLiteral(".new"));
         removeItem(fresh);
         Error buildError;
         if (!buildBundle(installation, fresh, &buildError)) {
@@ -245,7 +305,6 @@ QStringList InstalledApplications::bringInStep(const QString& applicationsFolder
             setError(error, buildError);
             continue;
         }
-        const QString old = joinPath(applicationsFolder, QStringLiteral(".") + name + QStringLiteral(".old"));
         removeItem(old);
         if (QFileInfo::exists(bundle) && !QDir().rename(bundle, old)) {
             removeItem(fresh);
@@ -258,10 +317,11 @@ QStringList InstalledApplications::bringInStep(const QString& applicationsFolder
         removeItem(old);
         written.append(installation.application.bundleName);
     }
-    // The folder is ours alone: what no installed application stands behind goes.
-    for (const QString& entry : QDir(applicationsFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+    // Our bundles that no installed application stands behind go; whatever
+    // else lies in the folder is the user's and stays.
+    for (const QString& entry : QDir(applicationsFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (!present.contains(entry))
-            removeItem(joinPath(applicationsFolder, entry));
+            removeIfMadeHere(joinPath(applicationsFolder, entry));
     return written;
 }
 

@@ -159,6 +159,43 @@ TEST(InstalledApplications, KeptInStepWithUpgradesAndRemovals)
     EXPECT_EQ(Sandbox::readFile(system.root + QStringLiteral("/usr/lib/gone-firefox-esr/browser/omni.ja")), "omni");
 }
 
+// The folder may hold things of the user's: a bundle put there by hand, one
+// under the very name of ours, a link out of the folder, or the folder itself
+// a link to the user's own applications folder. Only bundles made here are
+// replaced or removed.
+TEST(InstalledApplications, OnlyBundlesMadeHereAreReplacedOrRemoved)
+{
+    FakeSystem system;
+    const QString apps = system.sandbox.home() + QStringLiteral("/Apps");
+    Sandbox::writeFile(apps + QStringLiteral("/notes.txt"), "mine");
+    Sandbox::writeFile(apps + QStringLiteral("/Mine.app/Contents/Info.plist"), "<plist/>");
+    Sandbox::writeFile(apps + QStringLiteral("/Chromium.app/Contents/MacOS/chromium"), "my own build");
+    const QString elsewhere = system.sandbox.root() + QStringLiteral("/elsewhere");
+    Sandbox::writeFile(elsewhere + QStringLiteral("/kept.txt"), "kept");
+    ASSERT_TRUE(QFile::link(elsewhere, apps + QStringLiteral("/Linked.app")));
+    ASSERT_TRUE(QFile::link(apps, system.folder));
+
+    Error error;
+    const QStringList built = platform::InstalledApplications::bringInStep(system.folder, system.root, &error);
+    EXPECT_EQ(QSet<QString>(built.begin(), built.end()),
+              QSet<QString>({QStringLiteral("Firefox ESR"), QStringLiteral("Thunderbird")}));
+    EXPECT_TRUE(error.message.contains(QStringLiteral("Chromium.app"))) << error.message.toStdString();
+    EXPECT_EQ(Sandbox::readFile(apps + QStringLiteral("/Chromium.app/Contents/MacOS/chromium")), "my own build");
+
+    // Chromium is uninstalled, Firefox upgraded: our bundles change, nothing else.
+    QDir(system.root + QStringLiteral("/usr/lib")).rename(QStringLiteral("chromium"), QStringLiteral("removed-chromium"));
+    QDir(system.root + QStringLiteral("/usr/lib")).rename(QStringLiteral("thunderbird"), QStringLiteral("removed-thunderbird"));
+    writeStatus(system.root, "153.10.0esr-1");
+    EXPECT_EQ(platform::InstalledApplications::bringInStep(system.folder, system.root), QStringList{QStringLiteral("Firefox ESR")});
+    EXPECT_FALSE(QFileInfo::exists(apps + QStringLiteral("/Thunderbird.app"))) << "ours, no longer installed";
+    EXPECT_EQ(Sandbox::readFile(apps + QStringLiteral("/notes.txt")), "mine");
+    EXPECT_EQ(Sandbox::readFile(apps + QStringLiteral("/Mine.app/Contents/Info.plist")), "<plist/>");
+    EXPECT_EQ(Sandbox::readFile(apps + QStringLiteral("/Chromium.app/Contents/MacOS/chromium")), "my own build");
+    EXPECT_TRUE(QFileInfo(apps + QStringLiteral("/Linked.app")).isSymLink());
+    EXPECT_EQ(Sandbox::readFile(elsewhere + QStringLiteral("/kept.txt")), "kept");
+    EXPECT_TRUE(QFileInfo(system.folder).isSymLink());
+}
+
 TEST(InstalledApplications, WatcherFollowsAChangedInstallFolder)
 {
     FakeSystem system;
