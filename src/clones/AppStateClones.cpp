@@ -25,6 +25,9 @@ namespace {
 int g_warmDelayMs = 1000;
 // How long a Gecko profile app gets to take its profile lock.
 int g_accessCheckDelayMs = 8000;
+// A failed background build (a full disk) is tried again after this, a few times.
+int g_retryDelayMs = 60000;
+constexpr int kBuildAttempts = 4;
 AppState::AccessAlertPresenter g_accessAlertPresenter;
 
 const QString kAccessSettingsURL = QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
@@ -43,8 +46,14 @@ struct BuildInputs {
 
     std::optional<QString> build() const
     {
-        return QLRCloneBuilder::cloneForSourceApp(source, label, profile, banner, color, emoji, photoPath, badgePath,
-                                                  launchArgs, nullptr);
+        Error error;
+        const auto built = QLRCloneBuilder::cloneForSourceApp(source, label, profile, banner, color, emoji, photoPath,
+                                                              badgePath, launchArgs, &error);
+        if (!built)
+            platform::log(QStringLiteral("App profil « %1 – %2 » non reconstruite : %3 ; l'app précédente reste en "
+                                         "place, tenue pour périmée, et sera reconstruite plus tard")
+                              .arg(label, profile, error.message));
+        return built;
     }
 };
 
@@ -58,10 +67,29 @@ std::optional<QVariantMap> cloneInfo(const QString& clonePath)
 
 } // namespace
 
-void AppState::setCloneTimingForTesting(int warmDelayMs, int accessCheckDelayMs)
+void AppState::setCloneTimingForTesting(int warmDelayMs, int accessCheckDelayMs, int retryDelayMs)
 {
     g_warmDelayMs = warmDelayMs;
     g_accessCheckDelayMs = accessCheckDelayMs;
+    g_retryDelayMs = retryDelayMs;
+}
+
+void AppState::noteBuildEnded(const QString& profile, const AppFamily& family, bool built)
+{
+    const QString key = family.storageKey(profile);
+    if (built) {
+        m_failedBuilds.remove(key);
+        return;
+    }
+    const int failures = ++m_failedBuilds[key];
+    if (failures >= kBuildAttempts) {
+        platform::log(QStringLiteral("App profil « %1 – %2 » : %3 échecs, nouvel essai au prochain changement ou lancement")
+                          .arg(family.label, profile)
+                          .arg(failures));
+        m_failedBuilds.remove(key);
+        return;
+    }
+    QTimer::singleShot(g_retryDelayMs, this, [this, profile, family] { warm(profile, family); });
 }
 
 void AppState::setAccessAlertPresenter(AccessAlertPresenter presenter)
@@ -197,14 +225,25 @@ void AppState::warm(const QString& profile, const std::optional<AppFamily>& give
     if (isSelected && m_generating.contains(profile))
         return; // a build of it is queued or running
     const BuildInputs inputs = gatherInputs(*this, family, profile, *source, *colour);
+    QPointer<AppState> weak(this);
+    auto buildAndNote = [inputs, weak, family] {
+        const bool built = inputs.build().has_value();
+        QMetaObject::invokeMethod(
+            weak,
+            [weak, profile = inputs.profile, family, built] {
+                if (weak)
+                    weak->noteBuildEnded(profile, family, built);
+            },
+            Qt::QueuedConnection);
+    };
     if (!isSelected) { // `generating` follows the selected family only
-        m_cloneQueue->async([inputs] { inputs.build(); });
+        m_cloneQueue->async(buildAndNote);
         return;
     }
     QSet<QString> generating = m_generating;
     generating.insert(profile);
     setGenerating(generating);
-    queueBuildEndingInBatch([inputs] { inputs.build(); }, profile);
+    queueBuildEndingInBatch(buildAndNote, profile);
 }
 
 void AppState::finishGenerating(const QString& profile)

@@ -326,14 +326,16 @@ std::optional<QString> QLRCloneBuilder::cloneForSourceApp(const QString& sourceA
     }
 
     // 7. The clone is assembled beside its place and moved there as the last
-    // step, so that the clone path holds a finished clone or nothing: a build
-    // that fails or is killed half-way never leaves a clone that looks
-    // finished. A failed rebuild also takes the old clone away.
+    // step, so that the clone path holds a finished clone or the previous
+    // one: a build that fails or is killed half-way never leaves a clone that
+    // looks finished. A failed rebuild leaves the previous clone (which may be
+    // running) and its desktop entry in place; its recorded inputs no longer
+    // match, so the reuse test above never takes it for current and the next
+    // build tries again.
     const QString staging = stagingDirectory();
     const QString built = platform::joinPath(staging, QFileInfo(in.clonePath).fileName());
     auto abandon = [&](const Error& failure) {
         platform::removeItem(staging);
-        platform::removeItem(in.clonePath);
         return failWith(failure);
     };
     auto abandonWithMessage = [&](const QString& message) { return abandon(errorWithMessage(message)); };

@@ -137,8 +137,6 @@ public:
     std::optional<QString> createProfile(const QString& name);
     std::optional<QString> renameProfile(const QString& profile, const QString& newName);
     std::optional<QString> deleteProfile(const QString& profile);
-    // Upper bound on a browser's -CreateProfile run (tests shorten it).
-    static void setProfileCreationTimeout(int milliseconds);
 
     // Profile apps.
     // The family's corner badge, "badge-<id>.png" among the program's resources.
@@ -163,8 +161,9 @@ public:
     using AccessAlertPresenter = std::function<bool(const QString& title, const QString& body,
                                                     const QString& openSettings, const QString& later)>;
     static void setAccessAlertPresenter(AccessAlertPresenter presenter);
-    // Shortens the rebuild debounce and the access-check delay (tests).
-    static void setCloneTimingForTesting(int warmDelayMs, int accessCheckDelayMs);
+    // Shortens the rebuild debounce, the access-check delay and the wait
+    // before a failed build is tried again (tests).
+    static void setCloneTimingForTesting(int warmDelayMs, int accessCheckDelayMs, int retryDelayMs = 60000);
     void verifierChargement(const QString& profile, const QString& clonePath);
     void accesRendu();
     void ouvrirReglagesAcces(const QString& clonePath);
@@ -235,6 +234,9 @@ private:
     // Queues the build; its end leaves `generating` with the next batch of ends.
     void queueBuildEndingInBatch(std::function<void()> build, const QString& profile);
     void finishGeneratingBatch();
+    // After a background build of the profile app: a failed one is tried
+    // again a little later, a few times, while the previous app stays.
+    void noteBuildEnded(const QString& profile, const AppFamily& family, bool built);
     void setUrlPickerProfiles(const QStringList& profiles);
     struct WaitingLink {
         QString link;
@@ -277,4 +279,5 @@ private:
     QHash<QString, QString> m_lastSourceVersions;
     bool m_alerteAccesEnCours = false;
     mutable std::unique_ptr<ProfilesIniCache> m_profilesIni;
+    QHash<QString, int> m_failedBuilds; // storage key → failed builds in a row
 };

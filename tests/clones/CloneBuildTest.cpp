@@ -1,5 +1,6 @@
 #include "clones/CloneFixtures.h"
 #include "clones/QLRCloneBuilder.h"
+#include "platform/ProfileAppDesktopEntry.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/PropertyList.h"
 
@@ -319,7 +320,12 @@ TEST_F(CloneBuild, FailuresGiveTheirMessageAndNeverLeaveAHalfBuiltClone)
     EXPECT_EQ(Sandbox::readFile(clone + QStringLiteral("/Contents/Info.plist")), builtPlist);
     EXPECT_FALSE(build(missing, nullptr)); // failures without an error pointer are silent
 
-    // Executable missing from the copy (or named with a path): the copy is removed.
+    // Executable missing from the copy (or named with a path): the copy is
+    // removed, the previous clone (which may be running) stays as it was, and
+    // asking again fails again rather than taking it for current.
+    ASSERT_TRUE(platform::installProfileAppEntry(clone));
+    const QString entry = platform::profileAppEntryPath(clone);
+    const QByteArray entryText = Sandbox::readFile(entry);
     for (const QString& exe : {QStringLiteral("ghost"), QStringLiteral("../MacOS/firefox")}) {
         const SourceApp noExe = makeSourceApp(sandbox, QStringLiteral("NoExe"));
         QVariantMap info = readInfoPlist(noExe.path);
@@ -327,14 +333,16 @@ TEST_F(CloneBuild, FailuresGiveTheirMessageAndNeverLeaveAHalfBuiltClone)
         writeInfoPlist(noExe.path, info);
         Inputs inputs = in;
         inputs.source = noExe.path;
-        expectFailure(inputs, QStringLiteral("Exécutable « %1 » introuvable dans le clone").arg(exe), "executable");
-        EXPECT_FALSE(QFile::exists(clone));
+        for (int attempt = 0; attempt < 2; ++attempt)
+            expectFailure(inputs, QStringLiteral("Exécutable « %1 » introuvable dans le clone").arg(exe), "executable");
+        EXPECT_EQ(Sandbox::readFile(clone + QStringLiteral("/Contents/Info.plist")), builtPlist) << "the previous clone stays";
+        EXPECT_EQ(Sandbox::readFile(entry), entryText) << "and its desktop entry";
         QDir(noExe.path).removeRecursively();
     }
 
-    // A build that fails after the copy (icon tool, signature) leaves no
-    // clone at all, and the next build makes a finished one: a half-built
-    // clone is never taken for an up-to-date one.
+    // A build that fails after the copy (icon tool, signature) leaves the
+    // previous clone in place, and the next build makes a finished one: a
+    // half-built clone is never taken for an up-to-date one.
     ToolsFolder tools(sandbox);
     const struct {
         const char* tool;
@@ -345,10 +353,11 @@ TEST_F(CloneBuild, FailuresGiveTheirMessageAndNeverLeaveAHalfBuiltClone)
         {"codesign", "echo 'bad identity' >&2; exit 1", QStringLiteral("codesign a échoué : bad identity\n")},
     };
     for (const auto& late : lateFailures) {
+        const QByteArray previous = Sandbox::readFile(clone + QStringLiteral("/Contents/Info.plist"));
         in.banner = QString::fromLatin1(late.tool);
         tools.script(QString::fromLatin1(late.tool), late.script);
         expectFailure(in, late.message, late.tool);
-        EXPECT_FALSE(QFile::exists(clone)) << late.tool;
+        EXPECT_EQ(Sandbox::readFile(clone + QStringLiteral("/Contents/Info.plist")), previous) << late.tool;
         tools.restore(QString::fromLatin1(late.tool));
         ASSERT_TRUE(build(in)) << late.tool;
         EXPECT_EQ(QProcess::execute(binaryDir() + QStringLiteral("/bin/codesign"), {QStringLiteral("--verify"), clone}), 0)
