@@ -1,4 +1,5 @@
 #include "platform/Workspace.h"
+#include "platform/Log.h"
 #include "platform/ProcessList.h"
 #include "platform/Spawn.h"
 #include "platform/Trash.h"
@@ -36,9 +37,35 @@ bool RunningApplication::activate() const
     return !isTerminated() && activateProcessWindows(pid);
 }
 
+namespace {
+
+// Long enough for a browser to write its session and profile on a loaded
+// machine; a process that asks the user something on close (unsaved work)
+// gets its signal after that.
+int g_politeQuitTimeoutMs = 15000;
+
+} // namespace
+
+void RunningApplication::setPoliteQuitTimeout(int milliseconds)
+{
+    g_politeQuitTimeoutMs = milliseconds;
+}
+
 bool RunningApplication::terminate() const
 {
-    return !isTerminated() && ::kill(pid, SIGTERM) == 0;
+    if (isTerminated())
+        return false;
+    if (closeProcessWindows(pid) == 0)
+        return ::kill(pid, SIGTERM) == 0;
+    const RunningApplication application = *this;
+    QTimer::singleShot(g_politeQuitTimeoutMs, QCoreApplication::instance(), [application] {
+        if (application.isTerminated())
+            return;
+        log(QStringLiteral("Le processus %1 ne s'est pas fermé à la demande de ses fenêtres : SIGTERM")
+                .arg(application.pid));
+        ::kill(application.pid, SIGTERM);
+    });
+    return true;
 }
 
 namespace {

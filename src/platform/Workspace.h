@@ -26,8 +26,15 @@ struct RunningApplication {
     bool isTerminated() const;
     // Raises the process's windows; false when it has none.
     bool activate() const;
-    // Asks it to quit (SIGTERM).
+    // Asks it to quit the way the user quits it: its windows are asked to
+    // close (as the window manager's close button does), and only when it
+    // still runs after a bounded wait, or shows no window, does it get
+    // SIGTERM. A browser ended by a signal keeps no session and shows its
+    // restore page at the next start. Returns at once; false when it had
+    // already ended.
     bool terminate() const;
+    // The wait between closing the windows and the signal (tests).
+    static void setPoliteQuitTimeout(int milliseconds);
 
     bool operator==(const RunningApplication&) const = default;
 };
