@@ -10,6 +10,8 @@
 #include "links/panel/LienPanneau.h"
 #include "menubar/MenuBarController.h"
 #include "model/AppState.h"
+#include "i18n/Tr.h"
+#include "platform/LegacyFolders.h"
 #include "platform/LinkChannel.h"
 
 #include <QTimer>
@@ -70,6 +72,20 @@ CorvelleApp::CorvelleApp(platform::LinkChannel& channel, CreationObserver observ
     // Links are handled from here on; the model is in place for every one.
     m_delegate->applicationWillFinishLaunching(channel);
     openWindow(QStringLiteral("main"));
+    // What the move of the earlier folders left behind is said in the window.
+    if (const auto& moved = platform::lastLegacyMoveReport(); !moved.isEmpty()) {
+        QStringList lines;
+        const Language language = m_state->langueCourante();
+        if (!moved.inUse.isEmpty())
+            lines.append(Tr::legacyFoldersInUse.text(language).arg(moved.inUse.join(QLatin1Char('\n'))));
+        if (!moved.notMoved.isEmpty())
+            lines.append(Tr::legacyFoldersNotMoved.text(language).arg(moved.notMoved.join(QLatin1Char('\n'))));
+        const QString message = lines.join(QStringLiteral("\n\n"));
+        QTimer::singleShot(0, this, [self, message] {
+            if (self)
+                self->m_state->setErrorMessage(message);
+        });
+    }
     platform::LinkChannel* channelPtr = &channel;
     QTimer::singleShot(0, this, [self, channelPtr] {
         if (self)

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(XdgFolders, DataAndSettingsFollowTheXdgVariables)
@@ -82,4 +85,81 @@ TEST(XdgFolders, MoveMergesAndNeverOverwrites)
     EXPECT_EQ(Sandbox::readFile(sandbox.preferences() + QStringLiteral("/com.corvelle.app.plist")), "new settings");
     EXPECT_EQ(Sandbox::readFile(sandbox.home() + QStringLiteral("/Library/Preferences/com.corvelle.app.plist")),
               "old settings");
+}
+
+// A browser of the old place still running: what it uses stays (it would
+// write it again there, and lose what it writes meanwhile), everything else
+// moves, and the report names what was left.
+TEST(XdgFolders, MoveLeavesWhatARunningProgramUses)
+{
+    Sandbox sandbox;
+    const QString oldData = sandbox.home() + QStringLiteral("/Library/Application Support/Corvelle");
+    const QString running = oldData + QStringLiteral("/UserData/brave/Perso");
+    Sandbox::writeFile(running + QStringLiteral("/Default/Cookies"), "cookie");
+    Sandbox::writeFile(oldData + QStringLiteral("/UserData/brave/Other/Default/Cookies"), "other");
+    Sandbox::writeFile(oldData + QStringLiteral("/avatars/Work.png"), "photo");
+    QProcess browser; // holds the folder as a browser does: its working folder and a --user-data-dir
+    browser.setWorkingDirectory(running);
+    browser.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 60"), QStringLiteral("--user-data-dir=") + running});
+    ASSERT_TRUE(browser.waitForStarted());
+
+    const platform::LegacyMoveReport report = platform::moveLegacyUserFolders(QStringLiteral("com.corvelle.app"));
+
+    const QString data = sandbox.applicationSupport() + QStringLiteral("/Corvelle");
+    EXPECT_EQ(Sandbox::readFile(running + QStringLiteral("/Default/Cookies")), "cookie") << "left in place";
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/UserData/brave/Perso")));
+    EXPECT_EQ(Sandbox::readFile(data + QStringLiteral("/UserData/brave/Other/Default/Cookies")), "other");
+    EXPECT_EQ(Sandbox::readFile(data + QStringLiteral("/avatars/Work.png")), "photo");
+    EXPECT_EQ(report.inUse, QStringList{running});
+    EXPECT_TRUE(report.notMoved.isEmpty());
+    browser.kill();
+    browser.waitForFinished();
+
+    // Once the browser is gone, the next start moves the rest.
+    EXPECT_TRUE(platform::moveLegacyUserFolders(QStringLiteral("com.corvelle.app")).isEmpty());
+    EXPECT_EQ(Sandbox::readFile(data + QStringLiteral("/UserData/brave/Perso/Default/Cookies")), "cookie");
+    EXPECT_FALSE(QFileInfo::exists(oldData));
+}
+
+// A settings file that is a relative link (as dotfile managers make) still
+// leads to the same file after the move.
+TEST(XdgFolders, MovedLinksKeepTheirTarget)
+{
+    Sandbox sandbox;
+    Sandbox::writeFile(sandbox.home() + QStringLiteral("/dotfiles/corvelle.plist"), "settings");
+    QDir().mkpath(sandbox.home() + QStringLiteral("/Library/Preferences"));
+    const QString oldSettings = sandbox.home() + QStringLiteral("/Library/Preferences/com.corvelle.app.plist");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../dotfiles/corvelle.plist"), oldSettings));
+
+    EXPECT_TRUE(platform::moveLegacyUserFolders(QStringLiteral("com.corvelle.app")).isEmpty());
+
+    const QString settings = sandbox.preferences() + QStringLiteral("/com.corvelle.app.plist");
+    EXPECT_TRUE(QFileInfo(settings).isSymLink());
+    EXPECT_EQ(Sandbox::readFile(settings), "settings");
+    EXPECT_FALSE(QFileInfo(oldSettings).isSymLink());
+}
+
+// The old place on another file system: copied, checked, then removed.
+TEST(XdgFolders, MoveWorksAcrossFileSystems)
+{
+    const QString other = QStringLiteral("/dev/shm");
+    Sandbox sandbox;
+    if (!QFileInfo(other).isWritable() || QStorageInfo(other).device() == QStorageInfo(sandbox.root()).device())
+        GTEST_SKIP() << "no second file system to move from";
+    QTemporaryDir elsewhere(other + QStringLiteral("/corvelle-test-XXXXXX"));
+    ASSERT_TRUE(elsewhere.isValid());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), sandbox.home() + QStringLiteral("/Library")));
+    const QString oldData = sandbox.home() + QStringLiteral("/Library/Application Support/Corvelle");
+    Sandbox::writeFile(oldData + QStringLiteral("/UserData/brave/Perso/Default/Preferences"), "{}");
+    Sandbox::writeFile(oldData + QStringLiteral("/avatars/Work.png"), "photo");
+    QFile::link(QStringLiteral("Work.png"), oldData + QStringLiteral("/avatars/Alias.png"));
+
+    EXPECT_TRUE(platform::moveLegacyUserFolders(QStringLiteral("com.corvelle.app")).isEmpty());
+
+    const QString data = sandbox.applicationSupport() + QStringLiteral("/Corvelle");
+    EXPECT_EQ(Sandbox::readFile(data + QStringLiteral("/UserData/brave/Perso/Default/Preferences")), "{}");
+    EXPECT_EQ(Sandbox::readFile(data + QStringLiteral("/avatars/Alias.png")), "photo");
+    EXPECT_FALSE(QFileInfo::exists(oldData)) << "removed once the copy was checked";
+    EXPECT_TRUE(QDir(sandbox.applicationSupport()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .filter(QStringLiteral("moving")).isEmpty());
 }
