@@ -57,8 +57,12 @@ TEST(LinkLauncherStart, ReturnsOnceTheProgramHoldsTheLinkAndLeavesItRunning)
     EXPECT_TRUE(LinkChannel::send(socket, {QStringLiteral("https://example.org/second")}, 3000))
         << "a later link goes straight to it";
 
+    // Stopped once it has set itself up, it takes its socket and lock along.
+    QTest::qWait(1000);
     ::kill(pid, SIGTERM);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(lockFile.fileName()); }, 30000));
+    if (QFile::exists(lockFile.fileName()))
+        ::kill(pid, SIGKILL);
 }
 
 // A program that ends before it takes the links: the launcher says so and

@@ -1,5 +1,6 @@
 // Stopping an application asks its windows to close, as the user closing
 // them would, and signals it only when it has not ended after a bounded wait.
+#include "platform/FileLock.h"
 #include "platform/ProcessList.h"
 #include "platform/Spawn.h"
 #include "platform/WindowActivation.h"
@@ -104,7 +105,7 @@ TEST(PoliteQuit, RealFirefoxShutsDownCleanlyAndStartsWithoutRestoring)
         EXPECT_TRUE(marks.value(QStringLiteral("sessionstore-final-state-write-complete")).toBool())
             << QJsonDocument(marks).toJson().toStdString();
         EXPECT_TRUE(marks.value(QStringLiteral("profile-before-change")).toBool());
-        EXPECT_FALSE(QFileInfo(profile + QStringLiteral("/lock")).isSymLink()) << "its lock is gone";
+        EXPECT_EQ(platform::writeLockHolder(profile + QStringLiteral("/.parentlock")), 0) << "its profile is free";
     }
 }
 

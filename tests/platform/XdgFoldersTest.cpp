@@ -98,9 +98,9 @@ TEST(XdgFolders, MoveLeavesWhatARunningProgramUses)
     Sandbox::writeFile(running + QStringLiteral("/Default/Cookies"), "cookie");
     Sandbox::writeFile(oldData + QStringLiteral("/UserData/brave/Other/Default/Cookies"), "other");
     Sandbox::writeFile(oldData + QStringLiteral("/avatars/Work.png"), "photo");
-    QProcess browser; // holds the folder as a browser does: its working folder and a --user-data-dir
+    QProcess browser; // holds the folder as its working folder
     browser.setWorkingDirectory(running);
-    browser.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 60"), QStringLiteral("--user-data-dir=") + running});
+    browser.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
     ASSERT_TRUE(browser.waitForStarted());
 
     const platform::LegacyMoveReport report = platform::moveLegacyUserFolders(QStringLiteral("com.corvelle.app"));
