@@ -1,7 +1,15 @@
 #include "ui/AvatarPhotoLibrary.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
+
+// The resources live in a static library: register them explicitly, or the
+// linker may leave them out.
+static void registerResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace AvatarPhotoLibrary {
 
@@ -26,14 +34,28 @@ QImage imageFrom(const QByteArray& bytes)
 
 } // namespace
 
+const QList<Entry>& photos()
+{
+    static const QList<Entry> entries = [] {
+        registerResources();
+        QList<Entry> read;
+        for (const char* key : {"work", "warmth", "forest", "sea", "mountain", "tea", "bike", "animal", "travel",
+                                "camera", "cars", "city"}) {
+            QFile file(QStringLiteral(":/photos/") + QLatin1String(key) + QStringLiteral(".jpg"));
+            read.append({QString::fromLatin1(key), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()});
+        }
+        return read;
+    }();
+    return entries;
+}
+
 QList<Photo> decode(const QList<Entry>& entries)
 {
     QList<Photo> out;
-    for (const auto& [key, text] : entries) {
-        const auto bytes = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
-        if (!bytes || bytes.decoded.isEmpty())
+    for (const auto& [key, bytes] : entries) {
+        if (bytes.isEmpty())
             continue;
-        const QImage image = imageFrom(bytes.decoded);
+        const QImage image = imageFrom(bytes);
         if (image.isNull())
             continue;
         out.append({key, image});

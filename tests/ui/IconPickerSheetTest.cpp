@@ -30,7 +30,7 @@ QStringList currentCells(IconPickerSheet& sheet)
     return out;
 }
 
-QByteArray jpegBase64(QColor color)
+QByteArray jpegBytes(QColor color)
 {
     QImage image(20, 20, QImage::Format_RGB32);
     image.fill(color);
@@ -38,7 +38,7 @@ QByteArray jpegBase64(QColor color)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG");
-    return bytes.toBase64();
+    return bytes;
 }
 
 } // namespace
@@ -176,15 +176,14 @@ TEST(AvatarPhotoLibrary, TwelvePhotographsAndDamagedEntriesAreSkipped)
     EXPECT_EQ(keys, (QStringList{"work", "warmth", "forest", "sea", "mountain", "tea", "bike", "animal", "travel",
                                  "camera", "cars", "city"}));
 
-    const QByteArray good = jpegBase64(Qt::red);
-    const QByteArray whole = QByteArray::fromBase64(AvatarPhotoLibrary::photos().first().second);
+    const QByteArray good = jpegBytes(Qt::red);
+    const QByteArray whole = AvatarPhotoLibrary::photos().first().second;
     const QList<AvatarPhotoLibrary::Entry> entries = {
         {QStringLiteral("good"), good},
-        {QStringLiteral("not base64"), "%%%%" + good},
-        {QStringLiteral("not an image"), QByteArray("hello, world").toBase64()},
-        {QStringLiteral("cut short"), whole.left(whole.size() * 3 / 4).toBase64()},
+        {QStringLiteral("not an image"), QByteArray("hello, world")},
+        {QStringLiteral("cut short"), whole.left(whole.size() * 3 / 4)},
         {QStringLiteral("empty"), QByteArray()},
-        {QStringLiteral("also good"), jpegBase64(Qt::blue)},
+        {QStringLiteral("also good"), jpegBytes(Qt::blue)},
     };
     const QList<AvatarPhotoLibrary::Photo> decoded = AvatarPhotoLibrary::decode(entries);
     ASSERT_EQ(decoded.size(), 2);
