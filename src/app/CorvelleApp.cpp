@@ -2,7 +2,9 @@
 #include "app/BundleInfo.h"
 #include "app/CorvelleCommands.h"
 #include "app/CorvelleDelegate.h"
+#include "app/DesktopIntegration.h"
 #include "app/MainWindow.h"
+#include "app/WindowPlaces.h"
 #include "app/updates/StandardUpdaterController.h"
 #include "app/views/AboutView.h"
 #include "app/views/HelpView.h"
@@ -12,7 +14,10 @@
 #include "model/AppState.h"
 #include "i18n/Tr.h"
 #include "platform/LegacyFolders.h"
+#include "platform/DefaultBrowser.h"
 #include "platform/LinkChannel.h"
+
+#include <QGuiApplication>
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -61,7 +66,16 @@ CorvelleApp::CorvelleApp(platform::LinkChannel& channel, CreationObserver observ
                 self->openWindow(id);
         },
         *m_locale, m_updaterController->updater());
+    m_defaultBrowser = std::make_unique<platform::DefaultBrowserSetting>(programDesktopEntryName());
+    m_commands->setDefaultBrowserSetting(m_defaultBrowser.get());
     m_mainWindow = std::make_unique<MainWindow>(*m_state, *m_locale, *m_commands);
+    m_mainWindow->offerDefaultBrowser(*m_defaultBrowser);
+    // The user may change the default elsewhere: ask again whenever the program comes forward.
+    connect(qApp, &QGuiApplication::applicationStateChanged, m_defaultBrowser.get(), [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            m_defaultBrowser->refresh();
+    });
+    m_defaultBrowser->refresh();
     connect(m_mainWindow.get(), &MainWindow::openWindowRequested, this, &CorvelleApp::openWindow);
     m_barre->setSourceDesCommandes([self] {
         return self ? self->m_commands->trayRows() : QList<MenuBarController::Commande>();
@@ -115,8 +129,12 @@ QWidget* CorvelleApp::window(const QString& id) const
 void CorvelleApp::openWindow(const QString& id)
 {
     QWidget* target = window(id);
-    if (!target && (id == QLatin1String("about") || id == QLatin1String("help")))
+    if (!target && (id == QLatin1String("about") || id == QLatin1String("help"))) {
         target = makeSecondaryWindow(id);
+        if (id == QLatin1String("about"))
+            target->adjustSize();
+        WindowPlaces::placeOver(*target, *m_mainWindow);
+    }
     if (target)
         bringForward(target);
 }
@@ -129,13 +147,15 @@ QWidget* CorvelleApp::makeSecondaryWindow(const QString& id)
     window->setWindowTitle(QString());
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    // Sized by the content, which may grow (the developer card unfolds).
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     if (id == QLatin1String("about")) {
+        // Sized by the content, which may grow (the developer card unfolds).
+        layout->setSizeConstraint(QLayout::SetFixedSize);
         layout->addWidget(new AboutView(*m_locale, BundleInfo::mainBundle(), window));
         m_about = window;
     } else {
+        // Its width is the page's; its height is the user's (the page scrolls).
         layout->addWidget(new HelpView(*m_locale, window));
+        window->resize(520, 600);
         m_help = window;
     }
     return window;

@@ -6,6 +6,7 @@
 #include <memory>
 
 namespace platform {
+class DefaultBrowserSetting;
 class LinkChannel;
 }
 class AppState;
@@ -40,6 +41,7 @@ public:
     MenuBarController& barre() { return *m_barre; }
     LienPanneau& lienPanneau() { return *m_lienPanneau; }
     CorvelleCommands& commands() { return *m_commands; }
+    platform::DefaultBrowserSetting& defaultBrowser() { return *m_defaultBrowser; }
 
     // Opens the window of that identifier, or brings it to the front when it
     // is already open. "about" and "help" exist at most once each.
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<LocaleStore> m_locale;
     std::unique_ptr<MenuBarController> m_barre;
     std::unique_ptr<LienPanneau> m_lienPanneau;
+    std::unique_ptr<platform::DefaultBrowserSetting> m_defaultBrowser;
     std::unique_ptr<CorvelleCommands> m_commands;
     std::unique_ptr<MainWindow> m_mainWindow;
     QPointer<QWidget> m_about;

@@ -3,9 +3,11 @@
 #include "i18n/LocaleStore.h"
 #include "i18n/Tr.h"
 #include "menubar/MenuBarVignette.h"
+#include "platform/DefaultBrowser.h"
 #include "style/Theme.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace {
@@ -13,6 +15,8 @@ namespace {
 const QString kAboutSymbol = QStringLiteral("pawprint.fill");
 const QString kUpdatesSymbol = QStringLiteral("arrow.triangle.2.circlepath");
 const QString kHelpSymbol = QStringLiteral("questionmark.circle.fill");
+const QString kQuitSymbol = QStringLiteral("power");
+const QString kDefaultBrowserSymbol = QStringLiteral("star.fill");
 
 } // namespace
 
@@ -65,11 +69,32 @@ void CorvelleCommands::build(QMenu& menu)
     menu.addAction(menuItem(m_locale.t(Tr::helpMenu), kHelpSymbol, Theme::blue(), [open] { open(QStringLiteral("help")); }, &menu));
 }
 
+void CorvelleCommands::buildHeaderMenu(QMenu& menu)
+{
+    menu.clear();
+    const OpenWindow open = m_openWindow;
+    menu.addAction(menuItem(m_locale.t(Tr::aboutMenu), kAboutSymbol, Theme::purple(), [open] { open(QStringLiteral("about")); },
+                            &menu));
+    menu.addAction(new CheckForUpdatesMenuItem(m_updater, m_locale, &menu));
+    menu.addAction(menuItem(m_locale.t(Tr::helpMenu), kHelpSymbol, Theme::blue(), [open] { open(QStringLiteral("help")); }, &menu));
+    menu.addSeparator();
+    menu.addAction(menuItem(m_locale.t(Tr::quitCorvelle), kQuitSymbol, Theme::red(), [] { QCoreApplication::quit(); }, &menu));
+}
+
 QList<MenuBarController::Commande> CorvelleCommands::trayRows()
 {
     const OpenWindow open = m_openWindow;
     Updater* updater = &m_updater;
-    return {
+    QList<MenuBarController::Commande> rows;
+    if (m_defaultBrowser && m_defaultBrowser->state() == platform::DefaultBrowserSetting::State::notDefault) {
+        QPointer<platform::DefaultBrowserSetting> setting = m_defaultBrowser;
+        rows.append({kDefaultBrowserSymbol, Theme::orange(), m_locale.t(Tr::makeDefaultBrowser), !setting->busy(),
+                     [setting] {
+                         if (setting)
+                             setting->makeDefault();
+                     }});
+    }
+    return rows + QList<MenuBarController::Commande>{
         {kAboutSymbol, Theme::purple(), m_locale.t(Tr::aboutMenu), true, [open] { open(QStringLiteral("about")); }},
         {kUpdatesSymbol, Theme::green(), m_locale.t(Tr::checkUpdates), m_updater.canCheckForUpdates(),
          [updater] { updater->checkForUpdates(); }},

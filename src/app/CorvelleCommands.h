@@ -1,5 +1,6 @@
 #pragma once
 #include "menubar/MenuBarController.h"
+#include "platform/DefaultBrowser.h"
 
 #include <QAction>
 #include <QColor>
@@ -58,6 +59,12 @@ public:
 
     // Empties the menu and fills it with the commands in the current language.
     void build(QMenu& menu);
+    // The window header's menu: the tray's fixed rows in their order and with
+    // their titles (About, Check for Updates…, Help), then Quit.
+    void buildHeaderMenu(QMenu& menu);
+    // Offers "Make Corvelle the default browser" as a tray row while the
+    // setting says the program is not the default.
+    void setDefaultBrowserSetting(platform::DefaultBrowserSetting* setting) { m_defaultBrowser = setting; }
     // The same commands as tray rows.
     QList<MenuBarController::Commande> trayRows();
 
@@ -65,4 +72,5 @@ private:
     OpenWindow m_openWindow;
     LocaleStore& m_locale;
     Updater& m_updater;
+    QPointer<platform::DefaultBrowserSetting> m_defaultBrowser;
 };

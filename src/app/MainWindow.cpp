@@ -1,14 +1,24 @@
 #include "app/MainWindow.h"
 #include "app/CorvelleCommands.h"
+#include "app/WindowPlaces.h"
 #include "i18n/LocaleStore.h"
+#include "i18n/Tr.h"
+#include "platform/DefaultBrowser.h"
+#include "ui/ContentHeader.h"
 #include "ui/ContentView.h"
+
+#include <QMessageBox>
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(AppState& state, LocaleStore& locale, CorvelleCommands& commands, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_commands(commands), m_commandsMenu(new QMenu(this))
+    : QWidget(parent, Qt::Window)
+    , m_locale(locale)
+    , m_commands(commands)
+    , m_commandsMenu(new QMenu(this))
+    , m_headerMenu(new QMenu(this))
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Corvelle"));
@@ -20,9 +30,14 @@ MainWindow::MainWindow(AppState& state, LocaleStore& locale, CorvelleCommands& c
     m_content = content;
     layout->addWidget(content);
     connect(content, &ContentView::openWindowRequested, this, &MainWindow::openWindowRequested);
+    m_headerMenu->setObjectName(QStringLiteral("headerMenu"));
+    connect(content->header(), &ContentHeader::menuRequested, m_headerMenu, [this](const QPoint& below) {
+        m_headerMenu->popup(below);
+    });
 
     connect(&locale, &LocaleStore::languageChanged, this, &MainWindow::rebuildCommands);
     rebuildCommands();
+    WindowPlaces::rememberPlace(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -30,6 +45,40 @@ MainWindow::~MainWindow() = default;
 void MainWindow::rebuildCommands()
 {
     m_commands.build(*m_commandsMenu);
+    m_commands.buildHeaderMenu(*m_headerMenu);
+}
+
+void MainWindow::offerDefaultBrowser(platform::DefaultBrowserSetting& setting)
+{
+    using State = platform::DefaultBrowserSetting::State;
+    auto* content = static_cast<ContentView*>(m_content);
+    QPointer<platform::DefaultBrowserSetting> watched(&setting);
+    const auto show = [content, watched] {
+        if (watched)
+            content->offerDefaultBrowser(watched->state() == State::notDefault, watched->busy());
+    };
+    connect(&setting, &platform::DefaultBrowserSetting::stateChanged, content, show);
+    connect(content, &ContentView::makeDefaultBrowserRequested, &setting, [content, watched] {
+        if (!watched)
+            return;
+        watched->makeDefault();
+        content->offerDefaultBrowser(true, true);
+    });
+    connect(&setting, &platform::DefaultBrowserSetting::finished, this, [this, show](bool succeeded, const QString& detail) {
+        show();
+        delete m_defaultBrowserAlert.data();
+        auto* alert = new QMessageBox(this);
+        alert->setObjectName(QStringLiteral("defaultBrowserAlert"));
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->setIcon(succeeded ? QMessageBox::Information : QMessageBox::Warning);
+        alert->setText(m_locale.t(succeeded ? Tr::defaultBrowserDoneTitle : Tr::defaultBrowserFailedTitle));
+        alert->setInformativeText(succeeded ? m_locale.t(Tr::defaultBrowserDone)
+                                            : m_locale.t(Tr::defaultBrowserFailed).arg(detail));
+        alert->addButton(m_locale.t(Tr::ok), QMessageBox::AcceptRole);
+        m_defaultBrowserAlert = alert;
+        alert->open();
+    });
+    show();
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event)

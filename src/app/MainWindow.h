@@ -1,6 +1,11 @@
 #pragma once
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
+namespace platform {
+class DefaultBrowserSetting;
+}
 class AppState;
 class CorvelleCommands;
 class LocaleStore;
@@ -18,6 +23,13 @@ public:
 
     QWidget* content() const { return m_content; }
     QMenu* commandsMenu() const { return m_commandsMenu; }
+    // The menu of the header's ☰ button.
+    QMenu* headerMenu() const { return m_headerMenu; }
+    // Shows "Make Corvelle the default browser" while the setting says the
+    // program is not the default, runs it, and tells its outcome in an alert.
+    void offerDefaultBrowser(platform::DefaultBrowserSetting& setting);
+    // The alert that told the last outcome, while it is open.
+    QMessageBox* defaultBrowserAlert() const { return m_defaultBrowserAlert; }
 
 signals:
     // The content asked for another window ("help").
@@ -29,7 +41,10 @@ protected:
 private:
     void rebuildCommands();
 
+    LocaleStore& m_locale;
     CorvelleCommands& m_commands;
     QWidget* m_content;
     QMenu* m_commandsMenu;
+    QMenu* m_headerMenu;
+    QPointer<QMessageBox> m_defaultBrowserAlert;
 };

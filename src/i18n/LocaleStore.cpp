@@ -1,4 +1,5 @@
 #include "i18n/LocaleStore.h"
+#include "i18n/Tr.h"
 
 #include "platform/UserDefaults.h"
 
@@ -40,5 +41,5 @@ void LocaleStore::setLanguage(Language language)
 
 QString LocaleStore::t(const LString& text) const
 {
-    return text.text(language());
+    return Tr::forThisSystem(text).text(language());
 }

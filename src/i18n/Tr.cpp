@@ -100,10 +100,10 @@ const LString delete_{u"Supprimer"_s, u"Delete"_s, u"Eliminar"_s, u"Löschen"_s}
 const LString deleteConfirmTitle{u"Supprimer ce profil ?"_s, u"Delete this profile?"_s, u"¿Eliminar este perfil?"_s,
                                  u"Dieses Profil löschen?"_s};
 const LString deleteConfirmMessage{
-    u"Le profil et son dossier de données seront mis à la Corbeille. Cette action est irréversible."_s,
-    u"The profile and its data folder will be moved to the Trash. This cannot be undone."_s,
-    u"El perfil y su carpeta de datos se moverán a la Papelera. Esta acción no se puede deshacer."_s,
-    u"Das Profil und sein Datenordner werden in den Papierkorb verschoben. Dies kann nicht rückgängig gemacht werden."_s};
+    u"Le profil sera retiré de la liste et son dossier de données mis à la Corbeille, d'où vous pourrez le restaurer."_s,
+    u"The profile will be removed from the list and its data folder moved to the Trash, where you can restore it."_s,
+    u"El perfil se quitará de la lista y su carpeta de datos se moverá a la Papelera, desde donde podrá restaurarla."_s,
+    u"Das Profil wird aus der Liste entfernt und sein Datenordner in den Papierkorb verschoben, aus dem Sie ihn wiederherstellen können."_s};
 const LString photo{u"Photo"_s, u"Photo"_s, u"Foto"_s, u"Foto"_s};
 const LString choosePhoto{u"Choisir une photo…"_s, u"Choose a photo…"_s, u"Elegir una foto…"_s, u"Foto auswählen…"_s};
 const LString removePhoto{u"Retirer la photo"_s, u"Remove photo"_s, u"Quitar la foto"_s, u"Foto entfernen"_s};

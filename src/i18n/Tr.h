@@ -169,4 +169,24 @@ const QList<std::pair<const char*, const LString*>>& faultTexts();
 // Every key with its text, in declaration order (for tests and tools).
 const QList<std::pair<const char*, const LString*>>& all();
 
+// The Linux desktop's own texts (TrLinux.cpp).
+extern const LString makeDefaultBrowser;
+extern const LString defaultBrowserDoneTitle;
+extern const LString defaultBrowserDone;
+extern const LString defaultBrowserFailedTitle;
+extern const LString defaultBrowserFailed;
+extern const LString accessProblemFile;
+extern const LString accessProblemFolder;
+extern const LString noBuildForThisSystem;
+extern const LString versionFromSystem;
+extern const LString profilesNoneCreate;
+extern const LString ownProfileLeftToBrowser;
+extern const LString ownProfileBadge;
+extern const LString moreMenu;
+// The text to show on this system: the Linux wording of a text that names a
+// place, tool or setting of the other system, else the text itself.
+const LString& forThisSystem(const LString& text);
+// The Linux desktop's texts and Linux wordings (named "key@linux"), for tests.
+const QList<std::pair<const char*, const LString*>>& linuxTexts();
+
 } // namespace Tr

@@ -2,6 +2,7 @@
 #include "clones/QLRCloneBuilder.h"
 #include "links/LinkDependencies.h"
 #include "model/AppState.h"
+#include "model/BrowserOwnProfiles.h"
 #include "model/QLR.h"
 #include "model/QLRProfilesINI.h"
 #include "platform/DirectoryEnumerator.h"
@@ -27,6 +28,8 @@ platform::UserDefaults& settings()
 // another user may have written.
 QStringList handOverArguments(const AppState& state, const AppFamily& family, const QString& profile)
 {
+    if (const auto own = BrowserOwnProfiles::find(family, profile))
+        return BrowserOwnProfiles::launchArguments(family, *own);
     if (family.engine == ProfileEngine::userDataDir) {
         const QString folder = family.userDataDir(profile);
         return folder.isEmpty() ? QStringList() : QStringList{QStringLiteral("--user-data-dir=") + folder};

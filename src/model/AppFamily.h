@@ -32,6 +32,10 @@ struct AppFamily {
     QString userDataDir(const QString& profile) const;
     QString storageKey(const QString& profile) const;
     bool isWebBrowser() const;
+    // Whether the maker publishes a build for the system this runs on.
+    bool builtForThisSystem() const;
+    // Where that build is downloaded; empty when there is none.
+    QString downloadPage() const;
 
     // A profile name may become one path component only: no "/", not "." or
     // "..", no NUL, not empty.

@@ -1,4 +1,5 @@
 #include "model/AppState.h"
+#include "model/BrowserOwnProfiles.h"
 #include "clones/BuildEnds.h"
 #include "clones/QLRCloneBuilder.h"
 #include "model/ProfileSorting.h"
@@ -173,6 +174,9 @@ AppState::LectureProfils AppState::lireProfils(const AppFamily& family) const
                 if (!name.startsWith(QLatin1Char('.')) && platform::isDirectory(root + QLatin1Char('/') + name))
                     lecture.noms.append(name);
         }
+        // The profiles the browser keeps in its own data folder, beside ours.
+        for (const BrowserOwnProfiles::Profile& own : BrowserOwnProfiles::list(family, lecture.noms))
+            lecture.noms.append(own.name);
     } else {
         const auto grant = ProfilesAccess::ouvrir(family.id);
         const QLRProfilesINI::Contents contents = profilesIniOf(family);

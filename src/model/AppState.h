@@ -112,6 +112,9 @@ public:
     void setPhoto(const std::optional<QImage>& image, const QString& profile);
     void setPhotoFromURL(const QUrl& url, const QString& profile);
     void revealInFinder(const QString& profile);
+    // Whether the profile is one the selected browser keeps in its own data
+    // folder (listed from it, renamed and deleted only by the browser).
+    bool isBrowsersOwnProfile(const QString& profile) const;
 
     // Launching with the official application.
     std::optional<QString> profileDirectory(const QString& profile, const std::optional<AppFamily>& family = {}) const;

@@ -1,6 +1,7 @@
 #include "clones/PngSquare.h"
 #include "clones/QLRCloneBuilder.h"
 #include "model/AppState.h"
+#include "model/BrowserOwnProfiles.h"
 #include "model/PhotoCache.h"
 #include "model/QLRProfileColors.h"
 #include "model/QLRProfilesINI.h"
@@ -87,7 +88,9 @@ void AppState::setPhotoFromURL(const QUrl& url, const QString& profile)
 void AppState::revealInFinder(const QString& profile)
 {
     std::optional<QString> folder;
-    if (m_selectedFamily.engine == ProfileEngine::userDataDir) {
+    if (BrowserOwnProfiles::find(m_selectedFamily, profile)) {
+        folder = profileDirectory(profile);
+    } else if (m_selectedFamily.engine == ProfileEngine::userDataDir) {
         const QString dir = m_selectedFamily.userDataDir(profile);
         if (!dir.isEmpty())
             folder = dir;

@@ -1,5 +1,6 @@
 // Launching a profile with the family's official application, as a shortcut.
 #include "model/AppState.h"
+#include "model/BrowserOwnProfiles.h"
 #include "model/QLR.h"
 #include "model/QLRProfilesINI.h"
 #include "platform/DirectoryEnumerator.h"
@@ -26,6 +27,8 @@ QString quoted(const QString& value)
 std::optional<QString> AppState::profileDirectory(const QString& profile, const std::optional<AppFamily>& family) const
 {
     const AppFamily& target = family ? *family : m_selectedFamily;
+    if (const auto own = BrowserOwnProfiles::find(target, profile))
+        return BrowserOwnProfiles::dataFolder(target) + QLatin1Char('/') + own->directory;
     if (target.engine == ProfileEngine::userDataDir) {
         const QString folder = target.userDataDir(profile);
         return folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
@@ -58,6 +61,11 @@ std::optional<QString> AppState::ownedProfileDir(const QString& profile, const s
 QString AppState::launchArgs(const QString& profile, const std::optional<AppFamily>& family) const
 {
     const AppFamily& target = family ? *family : m_selectedFamily;
+    // The browser's own profile: its data folder and the profile's directory.
+    // Only such a profile's launcher carries the second argument.
+    if (const auto own = BrowserOwnProfiles::find(target, profile))
+        return QStringLiteral("--user-data-dir=") + quoted(BrowserOwnProfiles::dataFolder(target))
+            + QStringLiteral(" --profile-directory=") + quoted(own->directory);
     if (target.engine == ProfileEngine::userDataDir)
         return QStringLiteral("--user-data-dir=") + quoted(target.userDataDir(profile));
     auto folder = ownedProfileDir(profile, target);
@@ -76,7 +84,9 @@ void AppState::launchOfficialApp(const QString& profile, const QStringList& extr
     platform::UserDefaults::standard().setValue(QStringLiteral("lastProfile"), profile);
 
     QStringList arguments;
-    if (m_selectedFamily.engine == ProfileEngine::userDataDir) {
+    if (const auto own = BrowserOwnProfiles::find(m_selectedFamily, profile)) {
+        arguments = BrowserOwnProfiles::launchArguments(m_selectedFamily, *own);
+    } else if (m_selectedFamily.engine == ProfileEngine::userDataDir) {
         const QString folder = m_selectedFamily.userDataDir(profile);
         if (folder.isEmpty())
             return; // not a name that can be a folder of this family

@@ -2,6 +2,7 @@
 #include "clones/QLRCloneBuilder.h"
 #include "i18n/Tr.h"
 #include "model/AppState.h"
+#include "model/BrowserOwnProfiles.h"
 #include "model/QLRProfileColors.h"
 #include "model/QLRProfilesINI.h"
 #include "model/Whitespace.h"
@@ -161,6 +162,8 @@ std::optional<QString> AppState::renameProfile(const QString& profile, const QSt
     const QString newName = trimmedSpacesAndTabs(typed);
     if (newName.isEmpty() || newName == profile)
         return std::nullopt;
+    if (BrowserOwnProfiles::find(m_selectedFamily, profile))
+        return Tr::ownProfileLeftToBrowser.text(langueCourante()).arg(m_selectedFamily.label);
     // The same names are refused as at creation: a NUL written into
     // profiles.ini makes the browser drop every profile after it.
     if (const auto refused = refusedName(newName, m_selectedFamily, langueCourante())) {
@@ -199,6 +202,9 @@ std::optional<QString> AppState::renameProfile(const QString& profile, const QSt
 
 std::optional<QString> AppState::deleteProfile(const QString& profile)
 {
+    // The browser's own profiles are the browser's to delete.
+    if (BrowserOwnProfiles::find(m_selectedFamily, profile))
+        return Tr::ownProfileLeftToBrowser.text(langueCourante()).arg(m_selectedFamily.label);
     if (m_selectedFamily.engine == ProfileEngine::userDataDir && m_selectedFamily.userDataDir(profile).isEmpty())
         return Tr::invalidProfileName.text(langueCourante());
     const auto folder = profileDirectory(profile);
@@ -227,4 +233,9 @@ std::optional<QString> AppState::deleteProfile(const QString& profile)
     setSelectedProfile(std::nullopt);
     reload();
     return kept;
+}
+
+bool AppState::isBrowsersOwnProfile(const QString& profile) const
+{
+    return BrowserOwnProfiles::find(m_selectedFamily, profile).has_value();
 }

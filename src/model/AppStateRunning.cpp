@@ -2,6 +2,7 @@
 // application launch and exit (workspace notifications), never by a timer.
 #include "clones/QLRCloneBuilder.h"
 #include "model/AppState.h"
+#include "model/BrowserOwnProfiles.h"
 #include "model/PhotoCache.h"
 #include "model/ProfilesAccess.h"
 #include "model/QLR.h"
@@ -57,9 +58,15 @@ QMap<QString, int> AppState::profilsOuverts(const AppFamily& family, const QStri
     if (family.engine == ProfileEngine::userDataDir) {
         // Only our own profile apps and shortcuts: nothing else tells which
         // data folder another process uses.
+        // The browser's own data folder is open when its singleton lock names a live process.
+        const auto ownPid = BrowserOwnProfiles::runningPid(family);
         for (const QString& name : names) {
             if (const auto clone = running.find(QLRCloneBuilder::clonePathForAppLabel(family.label, name))) {
                 open.insert(name, clone->pid);
+                continue;
+            }
+            if (ownPid && BrowserOwnProfiles::find(family, name)) {
+                open.insert(name, *ownPid);
                 continue;
             }
             const auto official = m_officialApps.constFind(family.storageKey(name));

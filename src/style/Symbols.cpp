@@ -116,6 +116,7 @@ const QHash<QString, QString>& table()
         {QStringLiteral("textformat"), QStringLiteral("match_case")},
         {QStringLiteral("star"), QStringLiteral("star")},
         {QStringLiteral("trash"), QStringLiteral("delete")},
+        {QStringLiteral("line.3.horizontal"), QStringLiteral("menu")},
     };
     return map;
 }

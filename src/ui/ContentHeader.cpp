@@ -43,7 +43,10 @@ ContentHeader::ContentHeader(AppState& state, LocaleStore& locale, QWidget* pare
     , m_family(new FamilyPicker(state, locale, this))
     , m_language(new LanguagePicker(locale, this))
     , m_help(new CircleIconButton(QStringLiteral("questionmark"), QColor::fromRgbF(0.35, 0.6, 1.0), 34, QString(), this))
+    , m_menu(new CircleIconButton(QStringLiteral("line.3.horizontal"), Theme::purple(), 34, QString(), this))
 {
+    m_menu->setObjectName(QStringLiteral("menuButton"));
+    m_menu->setFocusPolicy(Qt::StrongFocus);
     m_help->setObjectName(QStringLiteral("helpButton"));
     m_help->setFocusPolicy(Qt::StrongFocus);
     m_tagline->setFont(Theme::font(12.5, QFont::Medium, true));
@@ -71,8 +74,12 @@ ContentHeader::ContentHeader(AppState& state, LocaleStore& locale, QWidget* pare
     row->addWidget(m_family, 0, Qt::AlignVCenter);
     row->addWidget(m_language, 0, Qt::AlignVCenter);
     row->addWidget(m_help, 0, Qt::AlignVCenter);
+    row->addWidget(m_menu, 0, Qt::AlignVCenter);
 
     connect(m_help, &QAbstractButton::clicked, this, &ContentHeader::helpRequested);
+    connect(m_menu, &QAbstractButton::clicked, this, [this] {
+        emit menuRequested(m_menu->mapToGlobal(QPoint(0, m_menu->height() + 4)));
+    });
     connect(&state, &AppState::selectedFamilyChanged, m_family, &FamilyPicker::refresh);
     connect(&m_locale, &LocaleStore::languageChanged, this, &ContentHeader::retranslate);
     retranslate();
@@ -86,4 +93,7 @@ void ContentHeader::retranslate()
     m_help->setAccessibleName(help);
     m_links->setText(m_locale.t(Tr::linksButton));
     m_links->updateGeometry();
+    const QString menu = m_locale.t(Tr::moreMenu);
+    m_menu->setToolTip(menu);
+    m_menu->setAccessibleName(menu);
 }

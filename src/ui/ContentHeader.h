@@ -11,7 +11,7 @@ class QLabel;
 class WhiteReliefButton;
 
 // The window's top row: the animated logo, the product name and tagline, the
-// family and language pickers and the help button.
+// family and language pickers, the help button and the commands' menu button.
 class ContentHeader : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +21,8 @@ public:
     FamilyPicker* familyPicker() const { return m_family; }
     LanguagePicker* languagePicker() const { return m_language; }
     CircleIconButton* helpButton() const { return m_help; }
+    // The ☰ button that opens the program's commands (its menu is the owner's).
+    CircleIconButton* menuButton() const { return m_menu; }
     QLabel* tagline() const { return m_tagline; }
     // Opens the Links sheet (rules, clean-up, where a link would go).
     WhiteReliefButton* linksButton() const { return m_links; }
@@ -28,6 +30,8 @@ public:
 signals:
     void helpRequested();
     void linksRequested();
+    // The ☰ button was pressed: the owner shows its commands at that point (global).
+    void menuRequested(const QPoint& below);
 
 private:
     void retranslate();
@@ -39,4 +43,5 @@ private:
     LanguagePicker* m_language;
     CircleIconButton* m_help;
     WhiteReliefButton* m_links = nullptr;
+    CircleIconButton* m_menu;
 };

@@ -29,6 +29,7 @@
 #include "ui/VersionLine.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -57,6 +58,7 @@ ContentView::ContentView(AppState& state, LocaleStore& locale, QWidget* parent)
     , m_stack(new QWidget(this))
     , m_header(new ContentHeader(state, locale, m_stack))
     , m_versionLine(new VersionLine(state, m_stack))
+    , m_defaultBrowser(new PremiumSecondaryButton(QString(), Theme::orange(), m_stack))
     , m_list(new ProfileList(state, locale, m_stack))
     , m_detailColumn(new QWidget(m_stack))
     , m_detailLayout(new QVBoxLayout(m_detailColumn))
@@ -74,8 +76,15 @@ ContentView::ContentView(AppState& state, LocaleStore& locale, QWidget* parent)
     };
     m_isRunning = [this](const QString& profile) { return m_state.runningClone(profile).has_value(); };
 
+    m_versionLine->setLocale(&m_locale);
     auto* versionRow = new QHBoxLayout;
     versionRow->setContentsMargins(4, 0, 4, 0);
+    auto* offer = static_cast<PremiumSecondaryButton*>(m_defaultBrowser);
+    offer->setObjectName(QStringLiteral("defaultBrowserButton"));
+    offer->setSymbol(QStringLiteral("star.fill"));
+    offer->setLabelFont(Theme::font(11.5, QFont::DemiBold, true));
+    offer->hide();
+    versionRow->addWidget(offer, 0, Qt::AlignVCenter);
     versionRow->addStretch(1);
     versionRow->addWidget(m_versionLine);
 
@@ -104,6 +113,7 @@ ContentView::ContentView(AppState& state, LocaleStore& locale, QWidget* parent)
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->open();
     });
+    connect(m_defaultBrowser, &QAbstractButton::clicked, this, &ContentView::makeDefaultBrowserRequested);
     connect(m_list, &ProfileList::launchRequested, this, &ContentView::launchSelected);
     connect(m_footer, &ContentFooter::createRequested, this, &ContentView::openCreateSheet);
     connect(m_footer, &ContentFooter::deleteRequested, this, &ContentView::openDeleteAlert);
@@ -114,6 +124,7 @@ ContentView::ContentView(AppState& state, LocaleStore& locale, QWidget* parent)
     connect(&m_state, &AppState::showOnlyOneProfileWarningChanged, this, &ContentView::refreshSingleProfileAlert);
     connect(&m_state, &AppState::changed, this, &ContentView::refreshSplash);
     connect(&m_locale, &LocaleStore::languageChanged, this, [this] {
+        m_defaultBrowser->setText(m_locale.t(Tr::makeDefaultBrowser));
         retranslateAlert();
         refreshSplash();
     });
@@ -122,6 +133,7 @@ ContentView::ContentView(AppState& state, LocaleStore& locale, QWidget* parent)
         layoutLayers();
     });
 
+    m_defaultBrowser->setText(m_locale.t(Tr::makeDefaultBrowser));
     rebuildDetailPane();
     layoutLayers();
     // Both alerts may already be due when the window first opens.
@@ -134,6 +146,12 @@ ContentView::ContentView(AppState& state, LocaleStore& locale, QWidget* parent)
 ContentView::~ContentView() = default;
 
 QColor ContentView::familyTint(const AppFamily& family) { return ::familyTint(family); }
+
+void ContentView::offerDefaultBrowser(bool shown, bool busy)
+{
+    m_defaultBrowser->setVisible(shown);
+    m_defaultBrowser->setEnabled(!busy);
+}
 
 // ---- Layout and appearance -------------------------------------------------
 
@@ -207,8 +225,27 @@ void ContentView::rebuildDetailPane()
     if (m_pane) {
         QWidget* old = m_pane->parentWidget();
         m_pane = nullptr;
-        old->hide();
-        old->deleteLater();
+        m_detailLayout->removeWidget(old);
+        if (isVisible() && old->isVisible()) {
+            // The pane leaves as it came: it slides to the right as it fades out.
+            const QRect from = old->geometry();
+            old->setGeometry(from);
+            old->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto* cover = new FadeCover(this, old);
+            cover->setGeometry(old->rect());
+            cover->setCover(0);
+            cover->show();
+            auto* motion = new SpringAnimation(Spring{0.3, 1.0}, 0.0, old);
+            connect(motion, &SpringAnimation::changed, old, [old, cover, from](double value) {
+                old->move(from.x() + qRound(18 * value), from.y());
+                cover->setCover(value);
+            });
+            connect(motion, &QAbstractAnimation::finished, old, &QObject::deleteLater);
+            motion->animateTo(1.0);
+        } else {
+            old->hide();
+            old->deleteLater();
+        }
     }
     const auto selected = m_state.selectedProfile();
     if (selected) {
@@ -321,6 +358,21 @@ void ContentView::renameProfile(const QString& newName)
 
 // ---- Alerts ----------------------------------------------------------------
 
+// Wide enough for the window manager to show the whole title (in any of the
+// four languages) beside its buttons: a message box otherwise takes the
+// width of its text only.
+static void widenForTitle(QMessageBox& box, const LString& title)
+{
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    int widest = 0;
+    for (Language language : {Language::fr, Language::en, Language::es, Language::de})
+        widest = std::max(widest, metrics.horizontalAdvance(title.text(language)));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid)
+        grid->addItem(new QSpacerItem(std::max(420, widest + 220), 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 QMessageBox* ContentView::presentAlert(const QString& kind)
 {
     auto* box = new QMessageBox(this);
@@ -352,9 +404,14 @@ void ContentView::openDeleteAlert()
         return;
     QMessageBox* box = presentAlert(QStringLiteral("delete"));
     box->setIcon(QMessageBox::Warning);
-    box->addButton(QString(), QMessageBox::RejectRole)->setObjectName(QStringLiteral("cancel"));
+    QPushButton* cancel = box->addButton(QString(), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancel"));
     QPushButton* remove = box->addButton(QString(), QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("delete"));
+    // Return must not delete: the safe choice is the default.
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    widenForTitle(*box, Tr::deleteConfirmTitle);
     connect(remove, &QPushButton::clicked, this, [this] {
         if (const auto profile = m_state.selectedProfile())
             if (const auto message = m_state.deleteProfile(*profile))

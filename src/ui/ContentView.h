@@ -17,6 +17,7 @@ class LocaleStore;
 class NameEntrySheet;
 class ProfileDetailPane;
 class ProfileList;
+class QAbstractButton;
 class QMessageBox;
 class QVBoxLayout;
 class SpringAnimation;
@@ -60,6 +61,10 @@ public:
     ProfileList* profileList() const { return m_list; }
     ProfileDetailPane* detailPane() const { return m_pane; }
     ContentFooter* footer() const { return m_footer; }
+    // "Make Corvelle the default browser", shown while the owner says so.
+    QAbstractButton* defaultBrowserButton() const { return m_defaultBrowser; }
+    // Shows the offer (or hides it); a busy offer cannot be pressed again.
+    void offerDefaultBrowser(bool shown, bool busy);
     LaunchSplash* splash() const { return m_splash; }
     NameEntrySheet* nameSheet() const;
     QMessageBox* alert() const;
@@ -78,6 +83,7 @@ public:
 signals:
     // Asks the application shell to open one of its windows ("help").
     void openWindowRequested(const QString& id);
+    void makeDefaultBrowserRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -111,6 +117,7 @@ private:
     QWidget* m_stack;
     ContentHeader* m_header;
     VersionLine* m_versionLine;
+    QAbstractButton* m_defaultBrowser;
     ProfileList* m_list;
     QWidget* m_detailColumn;
     QVBoxLayout* m_detailLayout;

@@ -6,6 +6,7 @@
 #include "platform/Workspace.h"
 #include "style/Modifiers.h"
 #include "style/Theme.h"
+#include "ui/EmojiText.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
@@ -59,7 +60,11 @@ CreditLine::CreditLine(LocaleStore& locale, QWidget* parent)
     , m_text(new QLabel(this))
     , m_link(new GradientLink(QString::fromUtf8(kMakerName), this))
 {
-    m_text->setFont(creditFont());
+    // The heart is an emoji: the colour font stands in for the glyphs the text
+    // font lacks, so that it is drawn red (as in About), not as a grey outline.
+    QFont font = creditFont();
+    font.setFamilies(font.families() << EmojiText::font(11.5).family());
+    m_text->setFont(font);
     QPalette palette = m_text->palette();
     palette.setColor(QPalette::WindowText, Theme::secondaryLabel());
     m_text->setPalette(palette);

@@ -64,10 +64,15 @@ QAction* FamilyPicker::familyMenuItem(const AppFamily& family)
         action->setText(family.label);
         action->setIcon(MenuIcon::coloredSymbol(family.symbol, familyTint(family)));
         connect(action, &QAction::triggered, this, [this, family] { m_state.selectFamily(family); });
+    } else if (!family.builtForThisSystem()) {
+        // Nothing to download here: listed, but not offered.
+        action->setText(family.label + QStringLiteral(" — ") + m_locale.t(Tr::noBuildForThisSystem));
+        action->setIcon(MenuIcon::coloredSymbol(family.symbol, Theme::secondaryLabel()));
+        action->setEnabled(false);
     } else {
         action->setText(family.label + QStringLiteral(" — ") + m_locale.t(Tr::download) + QStringLiteral(" ↓"));
         action->setIcon(MenuIcon::coloredSymbol(QStringLiteral("arrow.down.circle.fill"), Theme::green()));
-        const QString address = family.downloadURL;
+        const QString address = family.downloadPage();
         connect(action, &QAction::triggered, this, [address] {
             const QUrl url(address, QUrl::StrictMode);
             if (url.isValid() && !url.scheme().isEmpty())

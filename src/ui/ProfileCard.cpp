@@ -120,6 +120,13 @@ ProfileCard::ProfileCard(AppState& state, LocaleStore& locale, const QString& pr
     runningRow->addWidget(m_runningText, 0, Qt::AlignVCenter);
     runningRow->addStretch(1);
     texts->addWidget(m_runningLine);
+    m_ownLabel = new QLabel(this);
+    m_ownLabel->setObjectName(QStringLiteral("ownProfileLabel"));
+    m_ownLabel->setFont(Theme::font(10.5, QFont::Medium, true));
+    QPalette grey = m_ownLabel->palette();
+    grey.setColor(QPalette::WindowText, Theme::secondaryLabel());
+    m_ownLabel->setPalette(grey);
+    texts->addWidget(m_ownLabel);
     row->addLayout(texts, 1);
     row->addWidget(m_playSymbol, 0, Qt::AlignVCenter);
 
@@ -156,6 +163,10 @@ void ProfileCard::refresh()
     static_cast<OneLineText*>(m_titleLabel)->setText(title);
     m_runningText->setText(m_locale.t(Tr::running));
     m_runningLine->setVisible(running);
+    // The browser's own profiles are marked as such.
+    const bool own = m_state.isBrowsersOwnProfile(m_profile);
+    m_ownLabel->setText(own ? m_locale.t(Tr::ownProfileBadge).arg(m_state.selectedFamily().label) : QString());
+    m_ownLabel->setVisible(own);
     m_playSymbol->setVisible(running);
     setTint(color.value_or(Theme::purple()));
     setAccessibleName(title);

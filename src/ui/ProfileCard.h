@@ -65,6 +65,7 @@ private:
     QWidget* m_titleLabel;
     QWidget* m_runningLine;
     QLabel* m_runningText;
+    QLabel* m_ownLabel = nullptr;
     QWidget* m_playSymbol;
     HoverState* m_hover;
     QTimer m_singleClick;

@@ -4,6 +4,8 @@
 #include "i18n/Tr.h"
 #include "model/AppState.h"
 #include "model/ProfilesAccess.h"
+#include "platform/FileAccess.h"
+#include "platform/SystemTexts.h"
 #include "platform/Workspace.h"
 #include "style/Symbols.h"
 #include "style/Theme.h"
@@ -84,8 +86,7 @@ ProfilesEmptyNotice::ProfilesEmptyNotice(AppState& state, LocaleStore& locale, Q
     column->addWidget(m_buttons);
 
     connect(m_grant, &QPushButton::clicked, this, &ProfilesEmptyNotice::grantAccess);
-    connect(m_privacy, &QPushButton::clicked, this,
-            [] { platform::Workspace::shared().openURL(QUrl(QString::fromLatin1(kPrivacySettings))); });
+    connect(m_privacy, &QPushButton::clicked, this, &ProfilesEmptyNotice::openPrivacy);
     connect(m_retry, &QPushButton::clicked, this, [this] { m_state.reload(); });
     refresh();
 }
@@ -97,7 +98,7 @@ void ProfilesEmptyNotice::refresh()
     if (!issue) {
         m_symbol = QStringLiteral("person.crop.circle.badge.questionmark");
         color = Theme::secondaryLabel();
-        m_message->setText(m_locale.t(Tr::profilesNone));
+        m_message->setText(m_locale.t(Tr::profilesNoneCreate));
     } else {
         m_symbol = QStringLiteral("exclamationmark.triangle.fill");
         m_message->setText(m_locale.t(*issue == AppState::ProfilesIssue::noFile ? Tr::profilesNoFile : Tr::profilesUnreadable));
@@ -106,7 +107,14 @@ void ProfilesEmptyNotice::refresh()
     const bool unreadable = issue == AppState::ProfilesIssue::unreadable;
     m_hint->setVisible(unreadable);
     m_buttons->setVisible(unreadable);
-    m_hint->setText(m_locale.t(Tr::profilesUnreadableHint));
+    QString hint = m_locale.t(Tr::profilesUnreadableHint);
+    if (unreadable) {
+        // Which permission is missing, in the file system's terms.
+        if (const auto problem = platform::readAccessProblem(m_state.selectedFamily().profilesIniPath()))
+            hint += QStringLiteral("\n") + m_locale.t(problem->folder ? Tr::accessProblemFolder : Tr::accessProblemFile)
+                                               .arg(problem->path, problem->owner, problem->permissions);
+    }
+    m_hint->setText(hint);
     m_grant->setText(m_locale.t(Tr::grantAccess));
     m_privacy->setText(m_locale.t(Tr::openPrivacySettings));
     m_retry->setText(m_locale.t(Tr::retry));
@@ -115,6 +123,18 @@ void ProfilesEmptyNotice::refresh()
 QString ProfilesEmptyNotice::message() const { return m_message->text(); }
 
 bool ProfilesEmptyNotice::showsRecovery() const { return !m_buttons->isHidden(); }
+
+void ProfilesEmptyNotice::openPrivacy()
+{
+    if (platform::textsOfThisSystem() == platform::SystemTexts::macOS) {
+        platform::Workspace::shared().openURL(QUrl(QString::fromLatin1(kPrivacySettings)));
+        return;
+    }
+    // Here the file manager shows the file (or its folder) whose permissions keep it out.
+    const QString ini = m_state.selectedFamily().profilesIniPath();
+    const auto problem = platform::readAccessProblem(ini);
+    platform::Workspace::shared().revealInFileManager({problem ? problem->path : ini});
+}
 
 void ProfilesEmptyNotice::grantAccess()
 {

@@ -8,7 +8,8 @@ class QPushButton;
 
 // Shown above the empty profile list: why it is empty and, when the profiles
 // file could not be read, the hint and three ways out (grant the folder, open
-// the privacy settings, try again).
+// the privacy settings — here: show the file in the file manager and say which
+// permission is missing —, try again).
 class ProfilesEmptyNotice : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ protected:
 
 private:
     void grantAccess();
+    void openPrivacy();
 
     AppState& m_state;
     LocaleStore& m_locale;

@@ -1,6 +1,10 @@
 #include "ui/VersionLine.h"
 
+#include "i18n/LocaleStore.h"
+#include "i18n/Tr.h"
 #include "model/AppState.h"
+#include "model/QLR.h"
+#include "platform/ApplicationOrigin.h"
 #include "platform/Workspace.h"
 #include "style/Modifiers.h"
 #include "style/Symbols.h"
@@ -28,7 +32,9 @@ VersionLine::VersionLine(AppState& state, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Modifiers::pointingHandCursor(this);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        const QUrl url(m_state.selectedFamily().downloadURL, QUrl::StrictMode);
+        if (m_fromSystem)
+            return; // the system's packages keep it up to date: nothing to download
+        const QUrl url(m_state.selectedFamily().downloadPage(), QUrl::StrictMode);
         if (url.isValid() && !url.scheme().isEmpty())
             platform::Workspace::shared().openURL(url);
     });
@@ -39,13 +45,20 @@ VersionLine::VersionLine(AppState& state, QWidget* parent)
 void VersionLine::refresh()
 {
     const AppFamily& family = m_state.selectedFamily();
+    // The version people know, without the package's own additions.
     const auto version = m_state.sourceVersionString();
-    const QString label = version && !version->isEmpty() ? family.label + QLatin1Char(' ') + *version : family.label;
+    const QString shown = version ? platform::upstreamVersion(*version) : QString();
+    const QString label = !shown.isEmpty() ? family.label + QLatin1Char(' ') + shown : family.label;
+    const auto selected = m_state.selectedVersion();
+    m_fromSystem = selected && platform::fromSystemPackages(QLR::getFirefoxPath(*selected));
     if (label != text()) {
         setText(label);
         updateGeometry();
     }
-    setToolTip(family.downloadURL);
+    setToolTip(m_fromSystem ? (m_locale ? m_locale->t(Tr::versionFromSystem) : QString()) + QStringLiteral(" (")
+                                  + version.value_or(QString()) + QLatin1Char(')')
+                            : family.downloadPage());
+    setCursor(m_fromSystem ? Qt::ArrowCursor : Qt::PointingHandCursor);
     setAccessibleName(label);
     update();
 }
@@ -72,6 +85,15 @@ void VersionLine::paintEvent(QPaintEvent*)
     p.setPen(Theme::secondaryLabel());
     p.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     x += textWidth + kSpacing;
-    Symbols::paint(p, QStringLiteral("arrow.up.right"), QPointF(x + (kArrowSize + 2) / 2, midY), kArrowSize,
-                   Theme::withAlpha(Theme::blue(), 0.7));
+    // Where the browser came from: the system's packages, or its maker's download page.
+    Symbols::paint(p, m_fromSystem ? QStringLiteral("shippingbox.fill") : QStringLiteral("arrow.up.right"),
+                   QPointF(x + (kArrowSize + 2) / 2, midY), kArrowSize, Theme::withAlpha(Theme::blue(), 0.7));
+}
+
+void VersionLine::setLocale(LocaleStore* locale)
+{
+    m_locale = locale;
+    if (locale)
+        connect(locale, &LocaleStore::languageChanged, this, &VersionLine::refresh, Qt::UniqueConnection);
+    refresh();
 }

@@ -96,6 +96,16 @@ int main(int argc, char** argv)
         save(&context, out + QStringLiteral("/commands-de.png"));
         context.close();
 
+        // The window header's menu, in each language.
+        for (const char* code : {"fr", "en", "es", "de"}) {
+            locale.setLanguageCode(QString::fromLatin1(code));
+            QMenu header;
+            commands.buildHeaderMenu(header);
+            header.popup(QPoint(20, 20));
+            save(&header, out + QStringLiteral("/header-menu-") + QString::fromLatin1(code) + QStringLiteral(".png"));
+            header.close();
+        }
+
         locale.setLanguageCode(QStringLiteral("en"));
         MenuBarController tray(state, locale);
         tray.setSourceDesCommandes([&commands] { return commands.trayRows(); });

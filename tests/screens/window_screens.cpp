@@ -97,6 +97,8 @@ void renderLanguage(Language language)
         WindowWorld world;
         geckoWorld(world, language);
         settleWindow(world);
+        // Not yet the desktop's default browser: the window offers to make it so.
+        world.view->offerDefaultBrowser(true, false);
         // Being prepared until the clone queue's answer comes back: draw before it does.
         world.state->warm(QStringLiteral("Banque"));
         save(windowPicture(world), QStringLiteral("window-gecko-") + code);
@@ -136,6 +138,14 @@ void renderLanguage(Language language)
         }
         if (picker)
             picker->reject();
+        QTest::qWait(50);
+
+        world.view->footer()->deleteButton()->click();
+        QTest::qWait(300);
+        if (QMessageBox* alert = world.view->alert()) {
+            save(alert->grab().toImage(), QStringLiteral("alert-delete-") + code);
+            alert->reject();
+        }
         QTest::qWait(50);
 
         world.view->launchSelected();

@@ -33,7 +33,8 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace {
 
-QString en(const LString& text) { return text.en; }
+// The English text as this system words it.
+QString en(const LString& text) { return Tr::forThisSystem(text).en; }
 
 // The alert on show: its title and message, or empty texts.
 std::pair<QString, QString> alertTexts(ContentView* view)
@@ -205,7 +206,7 @@ TEST(ContentView, EmptyListNoticeExplainsEachIssueAndOffersRecoveryForAnUnreadab
         QString symbol;
         bool recovery;
     } cases[] = {
-        {"read, empty", "[General]\nStartWithLastProfile=1\n", en(Tr::profilesNone),
+        {"read, empty", "[General]\nStartWithLastProfile=1\n", en(Tr::profilesNoneCreate),
          QStringLiteral("person.crop.circle.badge.questionmark"), false},
         {"no file", "-", en(Tr::profilesNoFile), triangle, false},
         {"unreadable", "[Profile0]\nName=caf\xe9\n", en(Tr::profilesUnreadable), triangle, true},

@@ -84,12 +84,16 @@ TEST(ContentViewLanguage, SwitchingRedrawsEveryTextOfTheWindowAtOnce)
         return false;
     };
     const QSet<QString> english = windowTexts(world.view);
-    for (const LString* text : shown)
+    // Each text as this system words it.
+    for (const LString* shownText : shown) {
+        const LString* text = &Tr::forThisSystem(*shownText);
         EXPECT_TRUE(contains(english, text->en)) << text->en.toStdString();
+    }
 
     world.locale.setLanguage(Language::de);
     const QSet<QString> german = windowTexts(world.view);
-    for (const LString* text : shown) {
+    for (const LString* shownText : shown) {
+        const LString* text = &Tr::forThisSystem(*shownText);
         EXPECT_TRUE(contains(german, text->de)) << text->de.toStdString();
         if (text->en != text->de)
             EXPECT_FALSE(contains(german, text->en)) << "still English: " << text->en.toStdString();

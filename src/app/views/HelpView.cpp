@@ -106,7 +106,10 @@ QList<HelpView::SectionSpec> HelpView::sections()
 
 HelpView::HelpView(LocaleStore& locale, QWidget* parent) : QScrollArea(parent), m_locale(locale)
 {
-    setFixedSize(520, 600);
+    // A fixed width for the page; the height follows the window, which the user may stretch.
+    setFixedWidth(520);
+    setMinimumHeight(320);
+    resize(520, 600);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
