@@ -29,7 +29,6 @@
 #include "ui/VersionLine.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -367,10 +366,9 @@ static void widenForTitle(QMessageBox& box, const LString& title)
     int widest = 0;
     for (Language language : {Language::fr, Language::en, Language::es, Language::de})
         widest = std::max(widest, metrics.horizontalAdvance(title.text(language)));
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (grid)
-        grid->addItem(new QSpacerItem(std::max(420, widest + 220), 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+    // On its text label: the box lays itself out afresh whenever a text changes.
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label, QLabel#qt_msgbox_informativelabel { min-width: %1px; }")
+                          .arg(std::max(340, widest + 160)));
 }
 
 QMessageBox* ContentView::presentAlert(const QString& kind)

@@ -23,8 +23,9 @@ private:
     QLabel* m_body;
 };
 
-// The Help window's content: a 520 × 600 scrolling page with the header and
-// the eight sections, in the interface language.
+// The Help window's content: a scrolling page 520 wide, 600 high at first and
+// as high as the user makes the window, with the header and the eight
+// sections, in the interface language.
 class HelpView : public QScrollArea {
     Q_OBJECT
 public:
@@ -39,6 +40,7 @@ public:
     explicit HelpView(LocaleStore& locale, QWidget* parent = nullptr);
     QList<HelpSection*> sectionViews() const { return m_sections; }
     QString titleText() const;
+    QSize sizeHint() const override { return QSize(520, 600); }
 
 private:
     void retranslate();
