@@ -138,23 +138,24 @@ TEST(ContentView, RenameSheetOpensWithTheNameAndItsRefusalShowsInTheErrorAlert)
 
 TEST(ContentView, CreateResultsShowAsTheirTexts)
 {
-    // Gecko: an existing name, and a browser that exits without writing the profile.
+    // Gecko: an existing name says so; a new one (a space in it) is registered
+    // without any browser run and shows no alert.
     {
         WindowWorld world;
         world.firefox({"Perso"});
         world.start();
-        const struct {
-            const char* name;
-            QString shown;
-        } cases[] = {{"Perso", en(Tr::alreadyExists)}, {"Nouveau", en(Tr::createFailed)}};
-        for (const auto& c : cases) {
-            world.view->footer()->newButton()->click();
-            ASSERT_TRUE(world.view->showCreate());
-            EXPECT_TRUE(world.view->nameSheet()->field()->text().isEmpty());
-            confirmSheet(world.view, QString::fromUtf8(c.name));
-            EXPECT_EQ(alertTexts(world.view).second, c.shown) << c.name;
-            pressAlertButton(world.view, "ok");
-        }
+        world.view->footer()->newButton()->click();
+        ASSERT_TRUE(world.view->showCreate());
+        EXPECT_TRUE(world.view->nameSheet()->field()->text().isEmpty());
+        confirmSheet(world.view, QStringLiteral("Perso"));
+        EXPECT_EQ(alertTexts(world.view).second, en(Tr::alreadyExists));
+        pressAlertButton(world.view, "ok");
+
+        world.view->footer()->newButton()->click();
+        ASSERT_TRUE(world.view->showCreate());
+        confirmSheet(world.view, QStringLiteral("Mon profil"));
+        EXPECT_FALSE(world.view->alert());
+        EXPECT_EQ(world.state->selectedProfile(), QStringLiteral("Mon profil"));
     }
     // Chromium: success shows nothing; a name that cannot be a folder says why.
     WindowWorld world;
