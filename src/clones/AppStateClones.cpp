@@ -12,11 +12,16 @@
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 #include "platform/SerialQueue.h"
+#include "platform/SystemTexts.h"
 #include "platform/Workspace.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -368,35 +373,62 @@ void AppState::verifierChargement(const QString& profile, const QString& clonePa
     const auto directory = profileDirectory(profile);
     if (!directory)
         return;
-    QPointer<AppState> weak(this);
-    QTimer::singleShot(g_accessCheckDelayMs, this, [weak, directory = *directory, clonePath] {
+    // The lock is watched over the whole delay, not read once at its end: a
+    // browser quit within the delay releases its lock a while before its
+    // process ends, and must not pass for one refused its profile.
+    const int pollMs = std::clamp(g_accessCheckDelayMs / 8, 10, 500);
+    const auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    const auto poll = std::make_shared<std::function<void()>>();
+    *poll = [weak = QPointer<AppState>(this), directory = *directory, clonePath, started, pollMs,
+             next = std::weak_ptr<std::function<void()>>(poll)] {
         if (!weak || QLR::lockHolderForProfileDirectory(directory) > 0)
             return;
+        if (started->elapsed() < g_accessCheckDelayMs) {
+            if (const auto again = next.lock())
+                QTimer::singleShot(pollMs, weak, [again] { (*again)(); });
+            return;
+        }
         // A profile app refused its profile still runs and says so; one that
         // was closed (or ended) before the check tells nothing about access.
         if (!RunningClones::now().find(clonePath))
             return;
-        if (weak->m_alerteAccesEnCours)
-            return;
-        weak->m_alerteAccesEnCours = true;
-        const Language language = weak->langueCourante();
-        bool openSettings = false;
-        if (g_accessAlertPresenter) {
-            openSettings = g_accessAlertPresenter(Tr::accessTitle.text(language), Tr::accessBody.text(language),
-                                                  Tr::accessOpenSettings.text(language), Tr::accessLater.text(language));
-        } else {
-            platform::log(QStringLiteral("accès refusé au profil par %1").arg(clonePath));
-        }
-        if (!weak)
-            return;
-        weak->m_alerteAccesEnCours = false;
-        if (openSettings)
-            weak->ouvrirReglagesAcces(clonePath);
-    });
+        weak->alerterAcces(directory, clonePath);
+    };
+    QTimer::singleShot(pollMs, this, [poll] { (*poll)(); });
 }
 
-void AppState::ouvrirReglagesAcces(const QString& clonePath)
+void AppState::alerterAcces(const QString& profileDirectory, const QString& clonePath)
 {
+    if (m_alerteAccesEnCours)
+        return;
+    m_alerteAccesEnCours = true;
+    QPointer<AppState> weak(this);
+    const Language language = langueCourante();
+    bool openSettings = false;
+    if (g_accessAlertPresenter) {
+        openSettings = g_accessAlertPresenter(Tr::forThisSystem(Tr::accessTitle).text(language),
+                                              Tr::forThisSystem(Tr::accessBody).text(language),
+                                              Tr::forThisSystem(Tr::accessOpenSettings).text(language),
+                                              Tr::forThisSystem(Tr::accessLater).text(language));
+    } else {
+        platform::log(QStringLiteral("accès refusé au profil par %1").arg(clonePath));
+    }
+    if (!weak)
+        return;
+    m_alerteAccesEnCours = false;
+    if (openSettings)
+        ouvrirReglagesAcces(profileDirectory, clonePath);
+}
+
+void AppState::ouvrirReglagesAcces(const QString& profileDirectory, const QString& clonePath)
+{
+    // Where access is a system setting, open it and show the app to add there;
+    // elsewhere access is the folder's own permissions: show the folder.
+    if (platform::textsOfThisSystem() == platform::SystemTexts::linuxDesktop) {
+        platform::Workspace::shared().revealInFileManager({profileDirectory});
+        return;
+    }
     const QUrl settingsURL(kAccessSettingsURL);
     if (settingsURL.isValid())
         platform::Workspace::shared().openURL(settingsURL);

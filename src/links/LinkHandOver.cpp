@@ -20,6 +20,8 @@ namespace {
 // Both engines pass a link to their running instance and exit within a
 // second; past this the completion reports the engine as stuck.
 constexpr int kHandOverReportMs = 10000;
+// How long a browser may take to start before a link is handed to it anyway.
+constexpr double kInstanceStartupSeconds = 30;
 
 // Lives on the main thread for the whole run, so that completions posted to
 // it from a worker always find it.
@@ -71,6 +73,7 @@ void handOverToRunningApp(const HandOver& handOver, Completion completion)
 {
     const bool started = runOffMainThread([handOver, completion] {
         const QString engine = engineOfProfileApp(handOver.clonePath, handOver.sourceApp);
+        platform::waitForStartingProcessWindow(handOver.instancePid, kInstanceStartupSeconds);
         Error error;
         // The engine only passes the link on and exits: a helper, kept in our
         // session (see Detach).

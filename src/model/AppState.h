@@ -169,7 +169,8 @@ public:
     static void setCloneTimingForTesting(int warmDelayMs, int accessCheckDelayMs, int retryDelayMs = 60000);
     void verifierChargement(const QString& profile, const QString& clonePath);
     void accesRendu();
-    void ouvrirReglagesAcces(const QString& clonePath);
+    void alerterAcces(const QString& profileDirectory, const QString& clonePath);
+    void ouvrirReglagesAcces(const QString& profileDirectory, const QString& clonePath);
 
     // Link routing.
     void route(const QUrl& url);

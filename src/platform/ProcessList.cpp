@@ -186,6 +186,24 @@ std::optional<qint64> processStartTime(int pid)
     return stat->startTime;
 }
 
+std::optional<double> processAgeSeconds(int pid)
+{
+    const auto started = processStartTime(pid);
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (!started || ticksPerSecond <= 0)
+        return std::nullopt;
+    const int fd = open("/proc/uptime", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    char text[64] = {};
+    const ssize_t length = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (length <= 0)
+        return std::nullopt;
+    const double uptime = std::strtod(text, nullptr);
+    return std::max(0.0, uptime - double(*started) / double(ticksPerSecond));
+}
+
 bool processIsAlive(int pid, qint64 startTime)
 {
     const auto current = processStartTime(pid);

@@ -32,6 +32,8 @@ QString bundlePathHolding(const QString& path);
 std::optional<ProcessInfo> describeProcess(int pid);
 // The start time of a live process, nothing when it is gone or a zombie.
 std::optional<qint64> processStartTime(int pid);
+// How long ago a live process started, in seconds.
+std::optional<double> processAgeSeconds(int pid);
 // Whether the process with this pid is the one that started at `startTime`
 // (0: any) and has not exited.
 bool processIsAlive(int pid, qint64 startTime = 0);

@@ -1,12 +1,15 @@
 #include "platform/WindowActivation.h"
+#include "platform/ProcessList.h"
 
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -186,6 +189,18 @@ int countProcessWindows(int pid)
 {
     const auto display = processWindows(pid);
     return display ? int(display->windows.size()) : 0;
+}
+
+void waitForStartingProcessWindow(int pid, double startupSeconds)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return;
+    while (countProcessWindows(pid) == 0) {
+        const auto age = processAgeSeconds(pid);
+        if (!age || *age >= startupSeconds)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
 }
 
 } // namespace platform

@@ -15,5 +15,12 @@ bool activateProcessWindows(int pid);
 int closeProcessWindows(int pid);
 // How many top-level windows the process shows.
 int countProcessWindows(int pid);
+// A browser listens for requests from its second start only late in its own
+// start, about when its first window shows: asked earlier, the second start
+// takes the profile for held by a hung browser and the request is lost. Waits
+// while the process is younger than `startupSeconds` and shows no window.
+// Returns at once where windows cannot be seen (no X display, a Wayland
+// session whose browsers show no X windows).
+void waitForStartingProcessWindow(int pid, double startupSeconds);
 
 } // namespace platform

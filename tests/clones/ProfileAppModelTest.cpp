@@ -251,16 +251,20 @@ TEST(ProfileAppModel, LaunchOpensTheProfileAppOrFallsBackToTheShortcut)
             app.terminate();
 }
 
-TEST(ProfileAppModel, AccessAlertOnlyForARunningProfileAppWithoutItsProfileAndOneAtATime)
+TEST(ProfileAppModel, AccessAlertOnlyForARunningProfileAppThatNeverTookItsProfileAndOneAtATime)
 {
     Sandbox sandbox;
     sandbox.addBundle(QStringLiteral("Firefox"), QStringLiteral("firefox"), QStringLiteral("1.0"), fakeEngine());
     Sandbox::writeProfilesIni(family("firefox").profilesIniPath(), {"a", "b"});
     AppState::setCloneTimingForTesting(150, 100);
     int alerts = 0;
-    AppState::setAccessAlertPresenter([&](const QString& title, const QString&, const QString&, const QString& later) {
+    AppState::setAccessAlertPresenter([&](const QString& title, const QString& body, const QString& show,
+                                          const QString& later) {
         ++alerts;
         EXPECT_EQ(title, QStringLiteral("Autorisation nécessaire pour ce profil"));
+        // This desktop's wording: the folder's permissions, not a macOS setting.
+        EXPECT_FALSE(body.contains(QStringLiteral("macOS"))) << body.toStdString();
+        EXPECT_EQ(show, QStringLiteral("Montrer le dossier du profil"));
         EXPECT_EQ(later, QStringLiteral("Plus tard"));
         QTest::qWait(300); // modal: the other check fires meanwhile
         return false;
@@ -298,8 +302,14 @@ TEST(ProfileAppModel, AccessAlertOnlyForARunningProfileAppWithoutItsProfileAndOn
     state.verifierChargement(QStringLiteral("a"), appA);
     QTest::qWait(500);
     EXPECT_EQ(alerts, 1);
+    // The browser quits within the delay: its lock goes before the profile
+    // app's process ends, which is no sign of a refused profile.
+    state.verifierChargement(QStringLiteral("a"), appA);
+    QTest::qWait(40);
     engine.kill();
     engine.waitForFinished();
+    QTest::qWait(500);
+    EXPECT_EQ(alerts, 1);
     state.verifierChargement(QStringLiteral("a"), appA);
     QTest::qWait(500);
     EXPECT_EQ(alerts, 2);

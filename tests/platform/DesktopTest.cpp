@@ -9,6 +9,7 @@
 #include <QDBusConnectionInterface>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <xcb/xcb.h>
 
 namespace {
@@ -102,6 +104,52 @@ TEST(Desktop, RaisesTheWindowsOfAProcessAndSaysWhenItHasNone)
     EXPECT_FALSE(platform::activateProcessWindows(444444));
     EXPECT_FALSE(platform::activateProcessWindows(0));
     xcb_disconnect(c);
+}
+
+TEST(Desktop, AStartingProcessIsAwaitedUntilItsFirstWindowOrTheEndOfItsStartup)
+{
+    Sandbox sandbox;
+    sandbox.unsetEnv("WAYLAND_DISPLAY");
+    PrivateDisplay display;
+    ASSERT_TRUE(display.isRunning()) << "Xvfb did not start";
+    sandbox.setEnv("DISPLAY", display.name());
+    QProcess starting;
+    starting.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(starting.waitForStarted());
+    const auto pid = uint32_t(starting.processId());
+
+    // Its window shows after a while: the wait ends then, long before the
+    // end of its startup time.
+    QElapsedTimer clock;
+    clock.start();
+    std::thread waiter([pid] { platform::waitForStartingProcessWindow(int(pid), 30); });
+    QTest::qWait(600);
+    xcb_connection_t* c = xcb_connect(display.name().toLatin1().constData(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    makeWindow(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data, pid, true);
+    xcb_flush(c);
+    waiter.join();
+    EXPECT_GE(clock.elapsed(), 500);
+    EXPECT_LT(clock.elapsed(), 10000);
+
+    // A process that shows no window is awaited only for its startup time;
+    // where X windows tell nothing (a Wayland session), not at all.
+    QProcess windowless;
+    windowless.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(windowless.waitForStarted());
+    clock.restart();
+    platform::waitForStartingProcessWindow(int(windowless.processId()), 1.5);
+    EXPECT_GE(clock.elapsed(), 700);
+    EXPECT_LT(clock.elapsed(), 10000);
+    sandbox.setEnv("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+    clock.restart();
+    platform::waitForStartingProcessWindow(int(windowless.processId()), 30);
+    EXPECT_LT(clock.elapsed(), 1000);
+    xcb_disconnect(c);
+    starting.kill();
+    windowless.kill();
+    starting.waitForFinished();
+    windowless.waitForFinished();
 }
 
 TEST(Desktop, TrashedItemsRestoreToTheirOwnPlaceWithAStandardTool)
