@@ -1,4 +1,5 @@
 #include "platform/ActiveApplication.h"
+#include "platform/XcbSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,32 +14,8 @@ namespace platform {
 
 namespace {
 
-struct Disconnect {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
-
-template <typename Reply>
-std::unique_ptr<Reply, decltype(&std::free)> own(Reply* reply)
-{
-    return {reply, &std::free};
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    const auto reply = own(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
-}
-
-QByteArray property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
-{
-    if (name == XCB_ATOM_NONE)
-        return {};
-    const auto reply = own(xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 1024), nullptr));
-    if (!reply || reply->type == XCB_ATOM_NONE)
-        return {};
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                      xcb_get_property_value_length(reply.get()));
-}
+using xcb::atom;
+using xcb::property;
 
 // The desktop entry a launcher recorded in the process's environment (our own user's processes only).
 QString desktopEntryOf(int pid)
@@ -81,17 +58,12 @@ std::optional<ActiveApplication> activeApplication()
 {
     if (!activeApplicationKnown())
         return std::nullopt;
-    int screenIndex = 0;
-    std::unique_ptr<xcb_connection_t, Disconnect> connection(xcb_connect(nullptr, &screenIndex));
+    xcb_window_t root = XCB_WINDOW_NONE;
+    const xcb::Connection connection = xcb::connectToDisplay(&root);
     xcb_connection_t* c = connection.get();
-    if (!c || xcb_connection_has_error(c))
+    if (!c)
         return std::nullopt;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenIndex && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem)
-        return std::nullopt;
-    const QByteArray active = property(c, screens.data->root, atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    const QByteArray active = property(c, root, atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     if (active.size() < 4)
         return std::nullopt;
     xcb_window_t window = 0;

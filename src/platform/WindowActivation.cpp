@@ -1,5 +1,6 @@
 #include "platform/WindowActivation.h"
 #include "platform/ProcessList.h"
+#include "platform/XcbSupport.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -17,22 +18,9 @@ namespace platform {
 
 namespace {
 
-struct Disconnect {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
-using Connection = std::unique_ptr<xcb_connection_t, Disconnect>;
-
-template <typename Reply>
-std::unique_ptr<Reply, decltype(&std::free)> own(Reply* reply)
-{
-    return {reply, &std::free};
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    const auto reply = own(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
-}
+using xcb::atom;
+using xcb::Connection;
+using xcb::own;
 
 std::vector<xcb_window_t> windowList(xcb_connection_t* c, xcb_window_t root, xcb_atom_t property)
 {
@@ -62,17 +50,10 @@ std::optional<Display> processWindows(int pid)
     if (pid <= 0 || qEnvironmentVariableIsEmpty("DISPLAY"))
         return std::nullopt;
     Display display;
-    int screenIndex = 0;
-    display.connection.reset(xcb_connect(nullptr, &screenIndex));
+    display.connection = xcb::connectToDisplay(&display.root);
     xcb_connection_t* c = display.connection.get();
-    if (!c || xcb_connection_has_error(c))
+    if (!c)
         return std::nullopt;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenIndex && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem)
-        return std::nullopt;
-    display.root = screens.data->root;
 
     const xcb_atom_t wmPid = atom(c, "_NET_WM_PID");
     if (wmPid == XCB_ATOM_NONE)
