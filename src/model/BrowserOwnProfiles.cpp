@@ -1,6 +1,6 @@
 #include "model/BrowserOwnProfiles.h"
 #include "model/AppFamily.h"
-#include "platform/ChromiumSingleton.h"
+#include "platform/BrowserSingleton.h"
 #include "platform/DirectoryEnumerator.h"
 #include "platform/Paths.h"
 #include "platform/SystemTexts.h"
@@ -144,7 +144,10 @@ std::optional<int> runningPid(const AppFamily& family)
     const QString folder = dataFolder(family);
     if (folder.isEmpty())
         return std::nullopt;
-    return platform::chromiumSingletonPid(folder);
+    const int holder = platform::browserSingletonHolder(folder);
+    if (holder <= 0)
+        return std::nullopt;
+    return holder;
 }
 
 } // namespace BrowserOwnProfiles
