@@ -145,7 +145,12 @@ void ensureProfileAppEntry(const QString& bundlePath)
     installProfileAppEntry(bundlePath);
 }
 
-void removeOrphanProfileAppEntries()
+namespace {
+
+// Each profile-app entry of the user's applications folder (the ones that
+// name their bundle), with that bundle.
+template <typename Visit>
+void forEachProfileAppEntry(Visit visit)
 {
     const QString folder = userApplicationsDirectory();
     const QStringList entries = QDir(folder).entryList({QStringLiteral("corvelle-*.desktop")}, QDir::Files);
@@ -155,27 +160,30 @@ void removeOrphanProfileAppEntries()
         if (!entry || !entry->values.contains(kBundleKey))
             continue; // not a profile app's entry
         const QString bundle = entry->value(kBundleKey);
-        if (QFileInfo(joinPath(bundle, QStringLiteral("Contents/Info.plist"))).exists())
-            continue;
-        QFile::remove(path);
-        QFile::remove(joinPath(userIconsFolder(), QFileInfo(file).completeBaseName() + QStringLiteral(".png")));
+        const bool bundleExists = QFileInfo(joinPath(bundle, QStringLiteral("Contents/Info.plist"))).exists();
+        visit(path, *entry, bundle, bundleExists);
     }
+}
+
+} // namespace
+
+void removeOrphanProfileAppEntries()
+{
+    forEachProfileAppEntry([](const QString& path, const DesktopEntryFile&, const QString&, bool bundleExists) {
+        if (bundleExists)
+            return;
+        QFile::remove(path);
+        QFile::remove(joinPath(userIconsFolder(), QFileInfo(path).completeBaseName() + QStringLiteral(".png")));
+    });
 }
 
 void refreshProfileAppEntries()
 {
-    const QString folder = userApplicationsDirectory();
-    const QStringList entries = QDir(folder).entryList({QStringLiteral("corvelle-*.desktop")}, QDir::Files);
-    for (const QString& file : entries) {
-        const QString path = joinPath(folder, file);
-        const auto entry = DesktopEntryFile::read(path);
-        if (!entry || !entry->values.contains(kBundleKey))
-            continue;
-        const QString bundle = entry->value(kBundleKey);
-        if (!QFileInfo(joinPath(bundle, QStringLiteral("Contents/Info.plist"))).exists() || profileAppEntryPath(bundle) != path)
-            continue;
-        writeIfChanged(path, profileAppEntryText(bundle, entry->value(QStringLiteral("Name"))), nullptr);
-    }
+    forEachProfileAppEntry([](const QString& path, const DesktopEntryFile& entry, const QString& bundle, bool bundleExists) {
+        if (!bundleExists || profileAppEntryPath(bundle) != path)
+            return;
+        writeIfChanged(path, profileAppEntryText(bundle, entry.value(QStringLiteral("Name"))), nullptr);
+    });
 }
 
 QList<QByteArray> windowClassEnvironment(const QString& executable)
