@@ -81,12 +81,20 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Move:
-            if (m_window.isVisible())
+            if (m_window.isVisible() && !m_window.isMinimized()) {
+                m_frame = m_window.frameGeometry();
                 m_timer.start();
+            }
+            break;
+        case QEvent::Close:
+            if (m_window.isVisible() && !m_window.isMinimized())
+                m_frame = m_window.frameGeometry();
+            save();
             break;
         case QEvent::Hide:
-        case QEvent::Close:
-            if (m_timer.isActive() || m_window.isVisible())
+            // The window is no longer visible here: the frame kept at its last
+            // move is the one to keep.
+            if (m_timer.isActive())
                 save();
             break;
         default:
@@ -99,12 +107,13 @@ private:
     void save()
     {
         m_timer.stop();
-        if (m_window.isVisible() && !m_window.isMinimized())
-            writeFrame(m_window.frameGeometry());
+        if (m_frame.isValid())
+            writeFrame(m_frame);
     }
 
     QWidget& m_window;
     QTimer m_timer;
+    QRect m_frame; // the last frame seen while shown
 };
 
 } // namespace
