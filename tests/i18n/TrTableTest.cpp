@@ -205,3 +205,18 @@ TEST(TrTable, LongTextsOpenWithTheirFirstWordsAndAreTranslated)
     EXPECT_TRUE(Tr::launchAppInfo.text(Language::es).startsWith(QStringLiteral("«Abrir la app perfil»")));
     EXPECT_TRUE(Tr::launchAppInfo.text(Language::de).startsWith(QStringLiteral("„App-Profil starten“")));
 }
+
+TEST(TrTable, OnLinuxNoTextShownNamesAPlaceToolOrSettingOfTheOtherSystem)
+{
+    const QStringList otherSystem = {QStringLiteral("macOS"), QStringLiteral("Finder"), QStringLiteral("Dock"),
+                                     QStringLiteral("APFS"), QStringLiteral("LuLu"), QStringLiteral("Full Disk"),
+                                     QStringLiteral("Mac ")};
+    for (const auto& [key, text] : Tr::all()) {
+        for (Language language : kLanguages) {
+            const QString shown = Tr::forThisSystem(*text).text(language);
+            for (const QString& word : otherSystem)
+                EXPECT_FALSE(shown.contains(word)) << describe(key, language) << " names " << word.toStdString()
+                                                   << ": " << shown.toStdString();
+        }
+    }
+}
