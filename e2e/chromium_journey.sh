@@ -3,7 +3,9 @@
 # Corvelle's); launched as a profile app, seen running; a link, then a second
 # one, reach that same instance (no new profile folder appears, one browser);
 # stopped from the window; launched as a shortcut, seen running; closed from
-# the window.
+# the window. The user's own Chromium profile (Chromium's own data folder,
+# listed in its Local State) is in the list under its own name and launches
+# the browser on that folder and profile.
 #
 #   chromium_journey.sh BUILD_DIR OUT_DIR   (under a display and a session bus)
 . "$(dirname "$0")/lib/journey.sh"
@@ -17,6 +19,10 @@ start_web_server
 plist_set "$SETTINGS" lastFamily chromium
 plist_set "$SETTINGS" language en
 PROFILES_DIR=$DATA/UserData/chromium
+# The user has used Chromium before: its own data folder with one profile.
+OWN_DIR=$HOME/.config/chromium
+mkdir -p "$OWN_DIR/Default"
+printf '{"profile":{"info_cache":{"Default":{"name":"Holidays"}}}}\n' > "$OWN_DIR/Local State"
 
 # Chromium's main processes started from a bundle on Perso's data folder: the
 # browser, not its helpers. Helpers carry "--type=…"; Chromium rewrites their
@@ -28,12 +34,12 @@ browsers_from() { # folder
     exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
     [[ $exe == "$1"/* ]] || continue
     args=" $(tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null) " || continue
-    [[ $args == *" --user-data-dir=$PROFILES_DIR/Perso "* && $args != *" --type="* ]] && echo "$pid"
+    [[ $args == *" --user-data-dir=${2:-$PROFILES_DIR/Perso} "* && $args != *" --type="* ]] && echo "$pid"
   done
   return 0
 }
 one_browser_from() { [ "$(browsers_from "$1" | wc -l)" -eq 1 ]; }
-none_from() { [ -z "$(browsers_from "$1")" ]; }
+none_from() { [ -z "$(browsers_from "$@")" ]; }
 profile_folders() { ls -1 "$PROFILES_DIR" 2>/dev/null | tr '\n' ' '; }
 
 start_corvelle
@@ -80,5 +86,25 @@ raise_main_window
 click name=shortcutButton text~"^Close"
 wait_for 30 none_from "$CORVELLE_APPLICATIONS_DIR/Chromium.app" || fail "Close shortcut did not end Chromium"
 shot 4-stopped
+
+# The user's own profile: listed under its own name, launched on
+# Chromium's own folder and profile.
+await_card Holidays
+select_card Holidays
+shot 5-own-profile
+click name=shortcutButton
+own_browser() {
+  local pid
+  for pid in $(browsers_from "$CORVELLE_APPLICATIONS_DIR/Chromium.app" "$OWN_DIR"); do
+    [[ " $(tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null) " == *" --profile-directory=Default "* ]] && return 0
+  done
+  return 1
+}
+wait_for 60 own_browser || fail "the user's own Chromium profile did not start on its own folder"
+await 30 name=shortcutButton text~"^Close"
+log "the user's own Chromium profile is listed and launched"
+raise_main_window
+click name=shortcutButton text~"^Close"
+wait_for 30 none_from "$CORVELLE_APPLICATIONS_DIR/Chromium.app" "$OWN_DIR" || fail "Close did not end the own profile's Chromium"
 stop_corvelle
 log "passed"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The journey of a link with real browsers. In a throwaway home Corvelle is
-# made the session's default web browser with `xdg-settings`; then
+# made the session's default web browser with the window's own action; then
 # `xdg-open URL`, as any application would, and a local web server's request
 # log proves which profile's browser asked for the page:
 #   - no profile app running: the default profile for links is launched and
@@ -91,7 +91,15 @@ journey() { # family label
   plist_set "$SETTINGS" defaultLinkFamily "$family"
   plist_set "$SETTINGS" defaultLinkProfile Famille
   start_corvelle
-  xdg-settings set default-web-browser com.corvelle.app.desktop
+  if [ "$(xdg-settings get default-web-browser 2>/dev/null)" != com.corvelle.app.desktop ]; then
+    # The window's own action makes Corvelle the default browser and says so.
+    click name=defaultBrowserButton
+    await 30 name=defaultBrowserAlert
+    shot "$family-0-default-browser"
+    press Return
+    await_gone 10 name=defaultBrowserAlert
+    await_gone 10 name=defaultBrowserButton
+  fi
   [ "$(xdg-settings get default-web-browser)" = com.corvelle.app.desktop ] || fail "Corvelle is not the default browser"
   wait_for 120 test -e "$CLONES/$label – Famille.app/Contents/MacOS/corvelle-launch" \
     || fail "profile apps of $label not prepared"
