@@ -5,6 +5,7 @@
 # are kept in build-fuzz/corpus/<target>; a crash leaves its input in
 # build-fuzz/crashes/ and makes the script fail.
 #   scripts/fuzz.sh [SECONDS] [TARGET…]      e.g.  scripts/fuzz.sh 600 appcast icns
+# FUZZ_JOBS=N runs N targets at the same time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -33,19 +34,36 @@ mkdir -p build-fuzz/crashes
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export QT_QPA_PLATFORM=offscreen
-failed=()
-for t in "${targets[@]}"; do
-  corpus="build-fuzz/corpus/$t"
+run_target() { # target: runs it, leaves its report in build-fuzz/<target>.log
+  local t=$1 corpus="build-fuzz/corpus/$1"
   mkdir -p "$corpus"
-  echo "== $t: ${seconds}s"
-  if ! build-fuzz/fuzz/fuzz_$t "$corpus" "fuzz/corpus/$t" -max_total_time="$seconds" -max_len=65536 \
-       -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/crashes/$t-" \
-       2>"build-fuzz/$t.log"; then
-    failed+=("$t")
-    tail -40 "build-fuzz/$t.log"
+  build-fuzz/fuzz/fuzz_$t "$corpus" "fuzz/corpus/$t" -max_total_time="$seconds" -max_len=65536 \
+    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/crashes/$t-" \
+    2>"build-fuzz/$t.log"
+}
+# FUZZ_JOBS targets run at once (default 1); each still runs SECONDS.
+jobs_at_once="${FUZZ_JOBS:-1}"
+declare -A running=()
+failed=()
+finish_one() { # pid target
+  if ! wait "$1"; then
+    failed+=("$2")
+    tail -40 "build-fuzz/$2.log"
   fi
-  grep -E '^stat::number_of_executed_units|^stat::new_units_added|^stat::average_exec_per_sec' "build-fuzz/$t.log" | sed "s/^/  /" || true
+  echo "== $2: ${seconds}s"
+  grep -E '^stat::number_of_executed_units|^stat::new_units_added|^stat::average_exec_per_sec' "build-fuzz/$2.log" | sed "s/^/  /" || true
+}
+for t in "${targets[@]}"; do
+  while [ ${#running[@]} -ge "$jobs_at_once" ]; do
+    for pid in "${!running[@]}"; do
+      if ! kill -0 "$pid" 2>/dev/null; then finish_one "$pid" "${running[$pid]}"; unset "running[$pid]"; fi
+    done
+    [ ${#running[@]} -ge "$jobs_at_once" ] && sleep 1
+  done
+  run_target "$t" &
+  running[$!]=$t
 done
+for pid in "${!running[@]}"; do finish_one "$pid" "${running[$pid]}"; done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Failed: ${failed[*]} (inputs in build-fuzz/crashes)"
   exit 1
