@@ -6,6 +6,7 @@
 //   picker-<tab>-<lang>.png       the icon picker on each of its tabs
 //   splash-<lang>.png             the launch splash
 //   info-<lang>.png               the note on the two ways to launch
+//   alert-access-<lang>.png       a profile app that could not take its profile
 // Each state is built in a sandbox of its own, as the widget tests build theirs.
 #include "WindowWorld.h"
 
@@ -17,6 +18,7 @@
 #include "ui/IconPickerSheet.h"
 #include "ui/LaunchControls.h"
 #include "ui/LaunchInfoPopover.h"
+#include "ui/AccessAlert.h"
 #include "ui/NameEntrySheet.h"
 #include "ui/ProfileDetailPane.h"
 
@@ -26,6 +28,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -146,6 +149,18 @@ void renderLanguage(Language language)
             save(alert->grab().toImage(), QStringLiteral("alert-delete-") + code);
             alert->reject();
         }
+        QTest::qWait(50);
+
+        // The alert of a profile app that could not take its profile.
+        installAccessAlert();
+        QTimer::singleShot(400, [code] {
+            if (auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                save(alert->grab().toImage(), QStringLiteral("alert-access-") + code);
+                alert->reject();
+            }
+        });
+        world.state->alerterAcces(QStringLiteral("/home/user/.mozilla/firefox/2.Banque"), QStringLiteral("Banque.app"));
+        AppState::setAccessAlertPresenter({});
         QTest::qWait(50);
 
         world.view->launchSelected();
