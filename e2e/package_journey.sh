@@ -17,6 +17,7 @@
 #   package_journey.sh BUILD_DIR OUT_DIR   (under a display and a session bus)
 . "$(dirname "$0")/lib/journey.sh"
 . "$E2E_DIR/lib/profile_apps.sh"
+. "$E2E_DIR/lib/package.sh"
 JOURNEY=package
 BUILD=$(realpath "$1")
 OUT=$(realpath -m "$2")
@@ -26,30 +27,18 @@ rm -f "$OUT"/*.png "$OUT"/*.log
 ROOT=$(mktemp -d "${TMPDIR:-/tmp}/corvelle-package.XXXXXX")
 trap journey_end EXIT
 
-# The package, made from the build tree as scripts/package.sh makes it (with
-# its own staging folder, so that it never meets a run of that script).
-(cd "$BUILD" && cpack -G DEB -B "$ROOT/cpack" >/dev/null) || fail "cpack failed"
-deb=$(ls "$ROOT"/cpack/corvelle_*.deb) || fail "no package built"
+deb=$(unpack_package "$BUILD" "$ROOT") || fail "no package built and unpacked"
 INSTALL=$ROOT/unpacked
-dpkg-deb -x "$deb" "$INSTALL"
 PROGRAM=$INSTALL/usr/bin/corvelle
 PRIVATE=$INSTALL/usr/libexec/corvelle
 log "package $(basename "$deb") unpacked in $INSTALL"
 
-export HOME=$ROOT/home TMPDIR=$ROOT/tmp XDG_RUNTIME_DIR=$ROOT/run
-export CORVELLE_APPLICATIONS_DIR=$ROOT/Applications
+package_home "$ROOT"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME BROWSER MOZ_HEADLESS \
       XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORM QLR_CLONES_DIR CORVELLE_E2E_LAYOUT \
       CORVELLE_TOOLS_DIR CORVELLE_RESOURCES_DIR || true
 export XDG_DATA_DIRS=/usr/local/share:/usr/share
-mkdir -p "$HOME" "$TMPDIR" "$CORVELLE_APPLICATIONS_DIR"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-DATA=$HOME/.local/share/Corvelle
-SETTINGS=$HOME/.config/com.corvelle.app.plist
-CLONES=$HOME/Applications/Corvelle
-ENTRIES=$HOME/.local/share/applications
 ENTRY=$ENTRIES/com.corvelle.app.desktop
-FIREFOX_PROFILES=$HOME/.config/mozilla/firefox
 
 # A helper missing from the unpacked install: one clear message naming it.
 mv "$PRIVATE/bin/open" "$ROOT/open.aside"

@@ -27,14 +27,9 @@ if [ -z "${WAYLAND_JOURNEY_WORLD:-}" ]; then
   rm -f "$OUT"/*.png "$OUT"/*.log "$OUT"/*.json
   world=$(mktemp -d "${TMPDIR:-/tmp}/corvelle-wayland.XXXXXX")
   trap 'rm -rf "$world"' EXIT
-  # The program as a person installs it: from the package (made from the
-  # build tree, unless CORVELLE_TEST_PACKAGE names one already made).
-  deb=${CORVELLE_TEST_PACKAGE:-}
-  if [ -z "$deb" ]; then
-    (cd "$BUILD" && cpack -G DEB -B "$world/cpack" >/dev/null)
-    deb=$(ls "$world"/cpack/corvelle_*.deb)
-  fi
-  dpkg-deb -x "$deb" "$world/unpacked"
+  # The program as a person installs it: from the package.
+  . "$E2E_DIR/lib/package.sh"
+  unpack_package "$BUILD" "$world" >/dev/null
   rm -rf "$world/cpack"
   env=(PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 WAYLAND_JOURNEY_WORLD="$world")
   if [ "$(id -u)" -ne 0 ]; then
@@ -54,6 +49,7 @@ fi
 # --- From here on: the unprivileged user, on a session bus of its own. -----
 . "$E2E_DIR/lib/journey.sh"
 . "$E2E_DIR/lib/profile_apps.sh"
+. "$E2E_DIR/lib/package.sh"
 JOURNEY=wayland
 ROOT=$WAYLAND_JOURNEY_WORLD
 INSTALL=$ROOT/unpacked
@@ -62,15 +58,7 @@ PRIVATE=$INSTALL/usr/libexec/corvelle
 trap journey_end EXIT
 JOURNEY_KEEP=1 # the caller removes the world (as its owner)
 
-export HOME=$ROOT/home TMPDIR=$ROOT/tmp XDG_RUNTIME_DIR=$ROOT/run
-export CORVELLE_APPLICATIONS_DIR=$ROOT/Applications
-mkdir -p "$HOME" "$TMPDIR" "$CORVELLE_APPLICATIONS_DIR"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-DATA=$HOME/.local/share/Corvelle
-SETTINGS=$HOME/.config/com.corvelle.app.plist
-CLONES=$HOME/Applications/Corvelle
-ENTRIES=$HOME/.local/share/applications
-FIREFOX_PROFILES=$HOME/.config/mozilla/firefox
+package_home "$ROOT"
 
 # A headless sway with a bar (whose tray is a StatusNotifier host), and no
 # X server: whatever shows, shows natively.
