@@ -4,6 +4,7 @@
 //   links-sheet-<lang>.png   the Links sheet with three rules (one whose
 //                            profile is gone) and a link tried in its field
 // Run it under a display (xvfb-run), as scripts/screenshots.sh runs the window's.
+#include "ScreenOutput.h"
 #include "../links/LinkRecorder.h"
 #include "i18n/Language.h"
 #include "i18n/LocaleStore.h"
@@ -25,15 +26,9 @@
 
 namespace {
 
-QString g_out;
-
 void save(QWidget* widget, const QString& name)
 {
-    const QString path = g_out + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (widget->grab().toImage().save(path))
-        std::printf("%s\n", qPrintable(path));
-    else
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    screens::save(widget->grab().toImage(), name);
 }
 
 const AppFamily& family(const char* id)
@@ -103,14 +98,5 @@ void render(Language language)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
-        return 2;
-    }
-    g_out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_out);
-    for (Language language : Languages::allCases())
-        render(language);
-    return 0;
+    return screens::renderEachLanguage(argc, argv, render);
 }

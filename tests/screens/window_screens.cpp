@@ -8,6 +8,7 @@
 //   info-<lang>.png               the note on the two ways to launch
 //   alert-access-<lang>.png       a profile app that could not take its profile
 // Each state is built in a sandbox of its own, as the widget tests build theirs.
+#include "ScreenOutput.h"
 #include "WindowWorld.h"
 
 #include "i18n/Language.h"
@@ -34,16 +35,7 @@
 
 namespace {
 
-QString g_out;
-
-void save(const QImage& image, const QString& name)
-{
-    const QString path = g_out + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (!image.save(path))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-    else
-        std::printf("%s\n", qPrintable(path));
-}
+using screens::save;
 
 void settleWindow(WindowWorld& world)
 {
@@ -197,14 +189,5 @@ void renderLanguage(Language language)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
-        return 2;
-    }
-    g_out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_out);
-    for (Language language : Languages::allCases())
-        renderLanguage(language);
-    return 0;
+    return screens::renderEachLanguage(argc, argv, renderLanguage);
 }
