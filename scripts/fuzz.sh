@@ -5,7 +5,8 @@
 # are kept in build-fuzz/corpus/<target>; a crash leaves its input in
 # build-fuzz/crashes/ and makes the script fail.
 #   scripts/fuzz.sh [SECONDS] [TARGET…]      e.g.  scripts/fuzz.sh 600 appcast icns
-# FUZZ_JOBS=N runs N targets at the same time.
+# FUZZ_JOBS=N runs N targets at the same time; FUZZ_TIMEOUT=S (default 10) is how
+# long one input may take before it counts as a hang (more on a loaded machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -38,7 +39,7 @@ run_target() { # target: runs it, leaves its report in build-fuzz/<target>.log
   local t=$1 corpus="build-fuzz/corpus/$1"
   mkdir -p "$corpus"
   build-fuzz/fuzz/fuzz_$t "$corpus" "fuzz/corpus/$t" -max_total_time="$seconds" -max_len=65536 \
-    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/crashes/$t-" \
+    -timeout="${FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/crashes/$t-" \
     2>"build-fuzz/$t.log"
 }
 # FUZZ_JOBS targets run at once (default 1); each still runs SECONDS.
