@@ -4,6 +4,7 @@
 #include "app/CorvelleDelegate.h"
 #include "app/DesktopIntegration.h"
 #include "app/MainWindow.h"
+#include "app/StartupNotice.h"
 #include "app/WindowPlaces.h"
 #include "app/updates/StandardUpdaterController.h"
 #include "app/views/AboutView.h"
@@ -86,16 +87,10 @@ CorvelleApp::CorvelleApp(platform::LinkChannel& channel, CreationObserver observ
     // Links are handled from here on; the model is in place for every one.
     m_delegate->applicationWillFinishLaunching(channel);
     openWindow(QStringLiteral("main"));
-    // What the move of the earlier folders left behind is said in the window.
-    if (const auto& moved = platform::lastLegacyMoveReport(); !moved.isEmpty()) {
-        QStringList lines;
-        const Language language = m_state->langueCourante();
-        if (!moved.inUse.isEmpty())
-            lines.append(Tr::legacyFoldersInUse.text(language).arg(moved.inUse.join(QLatin1Char('\n'))));
-        if (!moved.notMoved.isEmpty())
-            lines.append(Tr::legacyFoldersNotMoved.text(language).arg(moved.notMoved.join(QLatin1Char('\n'))));
-        const QString message = lines.join(QStringLiteral("\n\n"));
-        QTimer::singleShot(0, this, [self, message] {
+    // What the preparations before the window left undone is said in it, once.
+    if (const auto notice = startupNotice(m_state->langueCourante(), platform::lastLegacyMoveReport(),
+                                          applicationsLeftInPlace())) {
+        QTimer::singleShot(0, this, [self, message = *notice] {
             if (self)
                 self->m_state->setErrorMessage(message);
         });

@@ -36,6 +36,8 @@ QByteArray entreeBureau()
 
 namespace {
 
+QStringList g_applicationsLeftInPlace;
+
 // The name the program's entry had in earlier versions.
 const QString kEarlierEntryName = QStringLiteral("corvelle.desktop");
 
@@ -131,6 +133,11 @@ void installerEntreeBureau()
         platform::log(QStringLiteral("Entrée de bureau non installée : ") + error.message);
 }
 
+const QStringList& applicationsLeftInPlace()
+{
+    return g_applicationsLeftInPlace;
+}
+
 void preparerLeBureau()
 {
     platform::moveLegacyUserFolders(QString::fromLatin1(platform::UserDefaults::kStandardDomain));
@@ -138,7 +145,9 @@ void preparerLeBureau()
     if (applications == platform::ownApplicationsDirectory()) {
         Error error;
         const QString root = platform::systemRoot();
-        const QStringList built = platform::InstalledApplications::bringInStep(applications, root, &error);
+        g_applicationsLeftInPlace.clear();
+        const QStringList built =
+            platform::InstalledApplications::bringInStep(applications, root, &error, &g_applicationsLeftInPlace);
         if (!built.isEmpty())
             platform::log(QStringLiteral("Applications préparées : ") + built.join(QStringLiteral(", ")));
         auto* watcher = new platform::InstalledApplicationsWatcher(applications, root, 3000, QCoreApplication::instance());

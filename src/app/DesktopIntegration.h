@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The file name of the program's own desktop entry: what the desktop's
 // default-browser setting names, and the program's class on the desktop.
@@ -24,3 +25,7 @@ void installerEntreeBureau();
 // the previous default web browser remembered, and the desktop entries of
 // profile apps removed with their bundles.
 void preparerLeBureau();
+
+// The bundles of the program's own applications folder that the last
+// preparation left alone because the program did not make them.
+const QStringList& applicationsLeftInPlace();

@@ -164,6 +164,7 @@ const QList<std::pair<const char*, const LString*>>& linkTexts();
 extern const LString profileFolderOutsideKept;
 extern const LString legacyFoldersInUse;
 extern const LString legacyFoldersNotMoved;
+extern const LString applicationsNotMadeHereKept;
 const QList<std::pair<const char*, const LString*>>& faultTexts();
 
 // Every key with its text, in declaration order (for tests and tools).

@@ -26,12 +26,19 @@ const LString legacyFoldersNotMoved{
     u"Estas carpetas anteriores de Corvelle no se han podido mover; se han dejado donde estaban:\n%1"_s,
     u"Diese früheren Corvelle-Ordner konnten nicht verschoben werden; sie wurden an ihrem Platz gelassen:\n%1"_s};
 
+const LString applicationsNotMadeHereKept{
+    u"Corvelle n’a pas créé ces éléments de son dossier d’applications ; il les a laissés tels quels. Un navigateur dont le nom y est ainsi déjà pris n’y est pas préparé :\n%1"_s,
+    u"Corvelle did not make these items in its applications folder and left them as they are. A browser whose name there is taken this way is not prepared there:\n%1"_s,
+    u"Corvelle no creó estos elementos de su carpeta de aplicaciones y los ha dejado como están. Un navegador cuyo nombre ya está ocupado así no se prepara allí:\n%1"_s,
+    u"Diese Elemente in Corvelles Programmordner hat Corvelle nicht angelegt; sie wurden unverändert gelassen. Ein Browser, dessen Name dort so schon belegt ist, wird dort nicht vorbereitet:\n%1"_s};
+
 const QList<std::pair<const char*, const LString*>>& faultTexts()
 {
     static const QList<std::pair<const char*, const LString*>> table = {
         {"profileFolderOutsideKept", &profileFolderOutsideKept},
         {"legacyFoldersInUse", &legacyFoldersInUse},
         {"legacyFoldersNotMoved", &legacyFoldersNotMoved},
+        {"applicationsNotMadeHereKept", &applicationsNotMadeHereKept},
     };
     return table;
 }

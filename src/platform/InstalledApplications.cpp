@@ -153,16 +153,20 @@ bool isFreeOrOurs(const QString& path)
     return (!info.exists() && !info.isSymLink()) || isMadeHere(path);
 }
 
-// Removes a bundle we made; anything else stays, and the log says so.
-void removeIfMadeHere(const QString& path)
+// Removes a bundle we made; a bundle we did not make stays, and the log and
+// `leftInPlace` say so.
+void removeIfMadeHere(const QString& path, QStringList* leftInPlace)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return;
-    if (isMadeHere(path))
+    if (isMadeHere(path)) {
         removeItem(path);
-    else if (path.endsWith(QStringLiteral(".app")))
+    } else if (path.endsWith(QStringLiteral(".app"))) {
         log(QStringLiteral("Élément laissé en place dans le dossier des applications (non créé par Corvelle) : ") + path);
+        if (leftInPlace)
+            leftInPlace->append(path);
+    }
 }
 
 } // namespace
@@ -268,7 +272,7 @@ bool InstalledApplications::buildBundle(const Installation& installation, const 
 }
 
 QStringList InstalledApplications::bringInStep(const QString& applicationsFolder, const QString& systemRoot,
-                                               Error* error)
+                                               Error* error, QStringList* leftInPlace)
 {
     QStringList written;
     if (!QDir().mkpath(applicationsFolder)) {
@@ -292,6 +296,10 @@ QStringList InstalledApplications::bringInStep(const QString& applicationsFolder
                                         .arg(name, applicationsFolder);
             log(message);
             setError(error, installError(message));
+            if (leftInPlace)
+                for (const QString& path : {bundle, fresh, old})
+                    if (!isFreeOrOurs(path))
+                        leftInPlace->append(path);
             continue;
         }
         if (isUpToDate(bundle, stamp(installation)))
@@ -321,7 +329,7 @@ QStringList InstalledApplications::bringInStep(const QString& applicationsFolder
     // else lies in the folder is the user's and stays.
     for (const QString& entry : QDir(applicationsFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (!present.contains(entry))
-            removeIfMadeHere(joinPath(applicationsFolder, entry));
+            removeIfMadeHere(joinPath(applicationsFolder, entry), leftInPlace);
     return written;
 }
 

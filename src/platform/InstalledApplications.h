@@ -48,9 +48,12 @@ struct Installation {
 class InstalledApplications {
 public:
     static QList<Installation> find(const QString& systemRoot = QString());
-    // The names of the bundles written (built or rebuilt).
+    // The names of the bundles written (built or rebuilt). `leftInPlace`
+    // receives the paths of the bundles in the folder that were not made here
+    // and so stay untouched: one under the name of ours (that application
+    // then goes without its bundle) or one no installed application stands behind.
     static QStringList bringInStep(const QString& applicationsFolder, const QString& systemRoot = QString(),
-                                   Error* error = nullptr);
+                                   Error* error = nullptr, QStringList* leftInPlace = nullptr);
     static bool buildBundle(const Installation& installation, const QString& bundlePath, Error* error = nullptr);
     // What identifies one state of an installation (program file, folder
     // listing, version, desktop entry); kept in the bundle's Info.plist.

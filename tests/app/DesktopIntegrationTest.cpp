@@ -1,14 +1,33 @@
+#include "app/CorvelleApp.h"
 #include "app/DesktopIntegration.h"
+#include "i18n/Tr.h"
+#include "model/AppState.h"
+#include "platform/LinkChannel.h"
+#include "platform/SerialQueue.h"
 #include "platform/DesktopEntry.h"
 #include "platform/PropertyList.h"
 #include "support/Sandbox.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A system root holding firefox-esr 1.2.3-trial, named by CORVELLE_SYSTEM_ROOT.
+void fakeFirefoxSystem(Sandbox& sandbox)
+{
+    const QString root = sandbox.root() + QStringLiteral("/system");
+    const QString program = root + QStringLiteral("/usr/lib/firefox-esr/firefox-esr");
+    Sandbox::writeFile(program, "#!/bin/sh\n");
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    Sandbox::writeFile(root + QStringLiteral("/var/lib/dpkg/status"),
+                       "Package: firefox-esr\nStatus: install ok installed\nVersion: 1.2.3-trial\n\n");
+    sandbox.setEnv("CORVELLE_SYSTEM_ROOT", root);
+}
 
 QString run(const QString& program, const QStringList& arguments, int* status = nullptr)
 {
@@ -150,13 +169,7 @@ TEST(DesktopIntegration, OwnApplicationsComeFromTheNamedSystemRoot)
     sandbox.unsetEnv("CORVELLE_APPLICATIONS_DIR");
     if (QFileInfo(QStringLiteral("/Applications")).isDir())
         GTEST_SKIP() << "this machine has /Applications";
-    const QString root = sandbox.root() + QStringLiteral("/system");
-    const QString program = root + QStringLiteral("/usr/lib/firefox-esr/firefox-esr");
-    Sandbox::writeFile(program, "#!/bin/sh\n");
-    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    Sandbox::writeFile(root + QStringLiteral("/var/lib/dpkg/status"),
-                       "Package: firefox-esr\nStatus: install ok installed\nVersion: 1.2.3-trial\n\n");
-    sandbox.setEnv("CORVELLE_SYSTEM_ROOT", root);
+    fakeFirefoxSystem(sandbox);
 
     preparerLeBureau();
     const QString info = sandbox.applicationSupport() + QStringLiteral("/Corvelle/Applications/Firefox ESR.app/Contents/Info.plist");
@@ -165,4 +178,45 @@ TEST(DesktopIntegration, OwnApplicationsComeFromTheNamedSystemRoot)
     EXPECT_EQ(plist->toMap().value(QStringLiteral("CFBundleShortVersionString")).toString(), QStringLiteral("1.2.3-trial"));
     // Nothing else of that root is installed.
     EXPECT_FALSE(QFileInfo::exists(sandbox.applicationSupport() + QStringLiteral("/Corvelle/Applications/Chromium.app")));
+}
+
+// Bundles in the program's own applications folder that it did not make stay
+// as they are, and the window says so once at start, naming them: one under
+// the name of an installed browser's bundle (that browser is then not
+// prepared) and one of the user's own.
+TEST(DesktopIntegration, BundlesNotMadeHereAreLeftAndTheWindowNamesThem)
+{
+    Sandbox sandbox;
+    sandbox.unsetEnv("CORVELLE_APPLICATIONS_DIR");
+    if (QFileInfo(QStringLiteral("/Applications")).isDir())
+        GTEST_SKIP() << "this machine has /Applications";
+    fakeFirefoxSystem(sandbox);
+    const QString applications = sandbox.applicationSupport() + QStringLiteral("/Corvelle/Applications");
+    const QString squatter = applications + QStringLiteral("/Firefox ESR.app");
+    const QString mine = applications + QStringLiteral("/Mine.app");
+    Sandbox::writeFile(squatter + QStringLiteral("/Contents/MacOS/firefox-esr"), "my own build");
+    Sandbox::writeFile(mine + QStringLiteral("/Contents/Info.plist"), "<plist/>");
+    Sandbox::writeFile(applications + QStringLiteral("/notes.txt"), "mine");
+
+    preparerLeBureau();
+    EXPECT_EQ(Sandbox::readFile(squatter + QStringLiteral("/Contents/MacOS/firefox-esr")), "my own build");
+    EXPECT_EQ(Sandbox::readFile(mine + QStringLiteral("/Contents/Info.plist")), "<plist/>");
+
+    platform::LinkChannel channel(sandbox.root() + QStringLiteral("/links.sock"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    std::optional<CorvelleApp> app(std::in_place, channel);
+    QTest::qWait(0);
+    const std::optional<QString> message = app->state().errorMessage();
+    ASSERT_TRUE(message) << "the window says what was left";
+    const QString text = Tr::applicationsNotMadeHereKept.text(app->state().langueCourante());
+    EXPECT_TRUE(message->startsWith(text.left(text.indexOf(QLatin1Char(' '), 30)))) << message->toStdString();
+    EXPECT_TRUE(message->contains(squatter)) << message->toStdString();
+    EXPECT_TRUE(message->contains(mine)) << message->toStdString();
+    EXPECT_FALSE(message->contains(QStringLiteral("notes.txt"))) << "only bundles are named";
+    app->state().setErrorMessage(std::nullopt);
+    app->state().cloneQueue().waitUntilIdle();
+    QTest::qWait(50);
+    EXPECT_FALSE(app->state().errorMessage()) << "said once";
+    app.reset();
+    QTest::qWait(0);
 }

@@ -176,10 +176,17 @@ TEST(InstalledApplications, OnlyBundlesMadeHereAreReplacedOrRemoved)
     ASSERT_TRUE(QFile::link(apps, system.folder));
 
     Error error;
-    const QStringList built = platform::InstalledApplications::bringInStep(system.folder, system.root, &error);
+    QStringList leftInPlace;
+    const QStringList built = platform::InstalledApplications::bringInStep(system.folder, system.root, &error, &leftInPlace);
     EXPECT_EQ(QSet<QString>(built.begin(), built.end()),
               QSet<QString>({QStringLiteral("Firefox ESR"), QStringLiteral("Thunderbird")}));
     EXPECT_TRUE(error.message.contains(QStringLiteral("Chromium.app"))) << error.message.toStdString();
+    QStringList leftNames;
+    for (const QString& path : leftInPlace)
+        leftNames << QFileInfo(path).fileName();
+    leftNames.sort();
+    EXPECT_EQ(leftNames, QStringList({QStringLiteral("Chromium.app"), QStringLiteral("Linked.app"), QStringLiteral("Mine.app")}))
+        << "the bundles not made here, each once";
     EXPECT_EQ(Sandbox::readFile(apps + QStringLiteral("/Chromium.app/Contents/MacOS/chromium")), "my own build");
 
     // Chromium is uninstalled, Firefox upgraded: our bundles change, nothing else.

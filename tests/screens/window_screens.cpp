@@ -7,10 +7,13 @@
 //   splash-<lang>.png             the launch splash
 //   info-<lang>.png               the note on the two ways to launch
 //   alert-access-<lang>.png       a profile app that could not take its profile
+//   notice-applications-<lang>.png  the start notice of bundles left in the applications folder
 // Each state is built in a sandbox of its own, as the widget tests build theirs.
 #include "ScreenOutput.h"
 #include "WindowWorld.h"
 
+#include "app/StartupNotice.h"
+#include "platform/LegacyFolders.h"
 #include "i18n/Language.h"
 #include "style/CircleIconButton.h"
 #include "style/CorvelleIcon.h"
@@ -182,6 +185,20 @@ void renderLanguage(Language language)
         if (QMessageBox* alert = world.view->alert())
             alert->hide();
         save(windowPicture(world), QStringLiteral("window-unreadable-") + code);
+    }
+    {
+        WindowWorld world;
+        geckoWorld(world, language);
+        settleWindow(world);
+        const QString folder = QStringLiteral("/home/marie/.local/share/Corvelle/Applications/");
+        world.state->setErrorMessage(startupNotice(
+            language, platform::LegacyMoveReport{},
+            {folder + QStringLiteral("Firefox ESR.app"), folder + QStringLiteral("Mon navigateur.app")}));
+        QTest::qWait(300);
+        if (QMessageBox* alert = world.view->alert()) {
+            save(withSheet(world, alert), QStringLiteral("notice-applications-") + code);
+            alert->reject();
+        }
     }
 }
 
