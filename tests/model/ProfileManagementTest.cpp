@@ -103,8 +103,9 @@ TEST(ProfileManagement, RenameMovesFolderAppearanceAndDropsTheOldProfileApp)
     EXPECT_EQ(state.photo(QStringLiteral("Maison"))->size(), QSize(512, 512));
     EXPECT_FALSE(state.color(QStringLiteral("Perso")));
     EXPECT_FALSE(state.photo(QStringLiteral("Perso")));
-    EXPECT_FALSE(QFile::exists(oldClone));
-    // The builds queued for the old name before the rename do not bring it back.
+    // The dressing above queued builds of the old name's profile app; one may
+    // still be writing it when the rename returns. Once those builds have run,
+    // it is gone and stays gone.
     state.cloneQueue().waitUntilIdle();
     EXPECT_FALSE(QFile::exists(oldClone));
 
@@ -129,8 +130,13 @@ TEST(ProfileManagement, DeleteMovesTheFolderToTheTrashAndForgetsTheProfile)
     state.setSelectedProfile(QStringLiteral("A"));
     state.setEmoji(QStringLiteral("🦊"), QStringLiteral("A"));
     Sandbox::writeFile(family("brave").userDataDir(QStringLiteral("A")) + QStringLiteral("/Prefs"), "data");
+    // With no build in flight, the profile app goes at once.
+    state.cloneQueue().waitUntilIdle();
+    const QString clone = QLRCloneBuilder::clonePathForAppLabel(QStringLiteral("Brave"), QStringLiteral("A"));
+    QDir().mkpath(clone + QStringLiteral("/Contents"));
 
     EXPECT_EQ(state.deleteProfile(QStringLiteral("A")), std::nullopt);
+    EXPECT_FALSE(QFile::exists(clone));
     EXPECT_EQ(state.profiles(), QStringList{"B"});
     EXPECT_EQ(state.selectedProfile(), QStringLiteral("B"));
     EXPECT_EQ(state.emoji(QStringLiteral("A")), QString());
