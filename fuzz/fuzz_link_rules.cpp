@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_EXPECT(again && *again == *rule);
     }
     const links::SourceApplication source{{QStringLiteral("thunderbird"), link}};
-    for (const links::CompiledRule& rule : links::RuleBook::compile(tree->toList()).rules())
+    const links::RuleBook book = links::RuleBook::compile(tree->toList());
+    for (const links::CompiledRule& rule : book.rules())
         rule.matches(address ? &*address : nullptr, &source);
     return 0;
 }
