@@ -3,12 +3,15 @@
 #include "app/WindowPlaces.h"
 #include "i18n/LocaleStore.h"
 #include "i18n/Tr.h"
+#include "links/LinkRules.h"
 #include "platform/DefaultBrowser.h"
+#include "platform/UserDefaults.h"
 #include "ui/ContentHeader.h"
 #include "ui/ContentView.h"
 
 #include <QMessageBox>
 
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -72,13 +75,29 @@ void MainWindow::offerDefaultBrowser(platform::DefaultBrowserSetting& setting)
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->setIcon(succeeded ? QMessageBox::Information : QMessageBox::Warning);
         alert->setText(m_locale.t(succeeded ? Tr::defaultBrowserDoneTitle : Tr::defaultBrowserFailedTitle));
-        alert->setInformativeText(succeeded ? m_locale.t(Tr::defaultBrowserDone)
+        alert->setInformativeText(succeeded ? m_locale.t(Tr::defaultBrowserDone) + QStringLiteral("\n\n")
+                                                  + m_locale.t(Tr::linksEveryBrowserOffer)
                                             : m_locale.t(Tr::defaultBrowserFailed).arg(detail));
+        if (succeeded)
+            offerEveryBrowser(*alert);
         alert->addButton(m_locale.t(Tr::ok), QMessageBox::AcceptRole);
         m_defaultBrowserAlert = alert;
         alert->open();
     });
     show();
+}
+
+void MainWindow::offerEveryBrowser(QMessageBox& alert)
+{
+    // Now that every link comes here, whether links without a rule may go to
+    // the open profiles of every browser; saved as soon as it is ticked.
+    auto* box = new QCheckBox(m_locale.t(Tr::linksEveryBrowser), &alert);
+    box->setObjectName(QStringLiteral("everyBrowser"));
+    box->setToolTip(m_locale.t(Tr::linksEveryBrowserHint));
+    box->setChecked(links::readLinkSettings(platform::UserDefaults::standard()).everyBrowser);
+    connect(box, &QCheckBox::toggled, this,
+            [](bool on) { links::writeEveryBrowser(platform::UserDefaults::standard(), on); });
+    alert.setCheckBox(box);
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event)

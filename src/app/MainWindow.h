@@ -40,6 +40,7 @@ protected:
 
 private:
     void rebuildCommands();
+    void offerEveryBrowser(QMessageBox& alert);
 
     LocaleStore& m_locale;
     CorvelleCommands& m_commands;

@@ -146,6 +146,7 @@ extern const LString linkCleanupUnwrap;
 extern const LString linkCleanupStrip;
 extern const LString linksEveryBrowser;
 extern const LString linksEveryBrowserHint;
+extern const LString linksEveryBrowserOffer;
 extern const LString linkTry;
 extern const LString linkTryPlaceholder;
 extern const LString linkReasonRule;

@@ -68,6 +68,12 @@ const LString linksEveryBrowserHint{
     u"Without a rule, the open profiles of every browser count, shortcuts included."_s,
     u"Sin regla, cuentan los perfiles abiertos de todos los navegadores, accesos directos incluidos."_s,
     u"Ohne Regel zählen die geöffneten Profile aller Browser, Verknüpfungen eingeschlossen."_s};
+// Offered once Corvelle has become the default browser.
+const LString linksEveryBrowserOffer{
+    u"Par défaut, un lien sans règle ne va qu'aux profils ouverts du navigateur affiché dans la fenêtre. Cochez ci-dessous pour compter les profils ouverts de tous les navigateurs, raccourcis compris ; la feuille Liens permet d'y revenir."_s,
+    u"By default, a link without a rule goes only to the open profiles of the browser the window shows. Tick below to count the open profiles of every browser, shortcuts included; the Links sheet can change it later."_s,
+    u"De forma predeterminada, un enlace sin regla solo va a los perfiles abiertos del navegador que muestra la ventana. Marque abajo para contar los perfiles abiertos de todos los navegadores, accesos directos incluidos; la hoja Enlaces permite cambiarlo después."_s,
+    u"Standardmäßig geht ein Link ohne Regel nur an die geöffneten Profile des Browsers, den das Fenster zeigt. Setzen Sie unten das Häkchen, damit die geöffneten Profile aller Browser zählen, Verknüpfungen eingeschlossen; unter „Links“ lässt sich das später ändern."_s};
 const LString linkTry{u"Essayer un lien"_s, u"Try a link"_s, u"Probar un enlace"_s, u"Link ausprobieren"_s};
 const LString linkTryPlaceholder{u"https://…"_s, u"https://…"_s, u"https://…"_s, u"https://…"_s};
 const LString linkReasonRule{u"règle %1"_s, u"rule %1"_s, u"regla %1"_s, u"Regel %1"_s};
@@ -118,6 +124,7 @@ const QList<std::pair<const char*, const LString*>>& linkTexts()
         {"linkCleanupStrip", &linkCleanupStrip},
         {"linksEveryBrowser", &linksEveryBrowser},
         {"linksEveryBrowserHint", &linksEveryBrowserHint},
+        {"linksEveryBrowserOffer", &linksEveryBrowserOffer},
         {"linkTry", &linkTry},
         {"linkTryPlaceholder", &linkTryPlaceholder},
         {"linkReasonRule", &linkReasonRule},

@@ -7,9 +7,11 @@
 #include "i18n/LocaleStore.h"
 #include "menubar/LigneMenuVue.h"
 #include "menubar/MenuBarController.h"
+#include "links/LinkRules.h"
 #include "model/AppState.h"
 #include "platform/DefaultBrowser.h"
 #include "platform/LinkChannel.h"
+#include "platform/UserDefaults.h"
 #include "platform/SerialQueue.h"
 #include "style/CircleIconButton.h"
 #include "support/Sandbox.h"
@@ -18,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -112,6 +115,13 @@ TEST(DefaultBrowser, OfferedWhileNotTheDefaultThenMadeSoThroughTheDesktopsTool)
     ASSERT_TRUE(world.settled());
     EXPECT_TRUE(world.desktop.recorded().contains(QStringLiteral("set default-web-browser ") + programDesktopEntryName()));
     EXPECT_EQ(world.app->mainWindow().defaultBrowserAlert()->text(), QStringLiteral("Corvelle is the default browser"));
+    // The alert offers the every-browser switch, off as it was; ticking it is saved at once.
+    QCheckBox* everyBrowser = world.app->mainWindow().defaultBrowserAlert()->checkBox();
+    ASSERT_NE(everyBrowser, nullptr);
+    EXPECT_EQ(everyBrowser->text(), QStringLiteral("Every open profile, every browser"));
+    EXPECT_FALSE(everyBrowser->isChecked());
+    everyBrowser->click();
+    EXPECT_TRUE(links::readLinkSettings(platform::UserDefaults::standard()).everyBrowser);
     EXPECT_TRUE(offer->isHidden()) << "the default needs no offer";
     EXPECT_FALSE(world.trayRows().contains(kOffer));
 }
@@ -132,6 +142,7 @@ TEST(DefaultBrowser, RefusalIsToldWithTheToolsWordsAndTheOfferStays)
     QMessageBox* alert = world.app->mainWindow().defaultBrowserAlert();
     EXPECT_EQ(alert->text(), QStringLiteral("Corvelle could not become the default browser"));
     EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("unknown desktop environment")));
+    EXPECT_EQ(alert->checkBox(), nullptr) << "nothing to offer while links do not come here";
     QAbstractButton* offer = world.content().defaultBrowserButton();
     EXPECT_FALSE(offer->isHidden());
     EXPECT_TRUE(offer->isEnabled());

@@ -3,15 +3,21 @@
 //                            open profiles of two browsers (every-browser switch on)
 //   links-sheet-<lang>.png   the Links sheet with three rules (one whose
 //                            profile is gone) and a link tried in its field
+//   default-browser-done-<lang>.png   the alert after "Make Corvelle the default
+//                            browser", which offers the every-browser switch
 // Run it under a display (xvfb-run), as scripts/screenshots.sh runs the window's.
 #include "ScreenOutput.h"
 #include "../links/LinkRecorder.h"
+#include "app/CorvelleApp.h"
+#include "app/MainWindow.h"
 #include "i18n/Language.h"
 #include "i18n/LocaleStore.h"
 #include "links/panel/LienChoixVue.h"
 #include "links/panel/LienPanneau.h"
 #include "model/AppState.h"
 #include "model/QLRProfileColors.h"
+#include "platform/DefaultBrowser.h"
+#include "platform/LinkChannel.h"
 #include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 #include "support/Sandbox.h"
@@ -19,7 +25,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 #include <cstdio>
@@ -78,7 +86,7 @@ void render(Language language)
     {
         LienPanneau controller(state, locale);
         state.route(QUrl(QStringLiteral("https://github.com/acme/tools?utm_source=mail")));
-        QTest::qWaitFor([&] { return controller.panneau() != nullptr; }, 2000);
+        (void)QTest::qWaitFor([&] { return controller.panneau() != nullptr; }, 2000);
         QTest::qWait(400);
         if (controller.panneau())
             save(controller.panneau(), QStringLiteral("links-panel-") + code);
@@ -94,9 +102,42 @@ void render(Language language)
     save(&sheet, QStringLiteral("links-sheet-") + code);
 }
 
+// The desktop's xdg-settings stands in with a script that says "no", then "yes" once set.
+void renderDefaultBrowserDone(Language language)
+{
+    const QString code = Languages::rawValue(language);
+    Sandbox sandbox;
+    sandbox.addBundle(QStringLiteral("Firefox"));
+    Sandbox::writeProfilesIni(family("firefox").profilesIniPath(), {"Perso", "Travail"});
+    const QString tools = sandbox.root() + QStringLiteral("/tools");
+    const QByteArray answer = (sandbox.root() + QStringLiteral("/answer")).toUtf8();
+    Sandbox::writeFile(tools + QStringLiteral("/xdg-settings"),
+                       "#!/bin/sh\ncase \"$1\" in\ncheck) cat '" + answer + "' 2>/dev/null || echo no ;;\n"
+                       "set) echo yes > '" + answer + "' ;;\nesac\n");
+    QFile::setPermissions(tools + QStringLiteral("/xdg-settings"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    sandbox.setEnv("PATH", tools + QStringLiteral(":") + qEnvironmentVariable("PATH"));
+    platform::LinkChannel channel(sandbox.root() + QStringLiteral("/links.sock"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    CorvelleApp app(channel);
+    app.locale().setLanguage(language);
+    app.state().cloneQueue().waitUntilIdle();
+    (void)QTest::qWaitFor([&] { return !app.defaultBrowser().busy(); }, 5000);
+    app.defaultBrowser().makeDefault();
+    (void)QTest::qWaitFor([&] { return app.mainWindow().defaultBrowserAlert() != nullptr; }, 5000);
+    if (QMessageBox* alert = app.mainWindow().defaultBrowserAlert()) {
+        QTest::qWait(300);
+        save(alert, QStringLiteral("default-browser-done-") + code);
+        alert->close();
+    }
+    QTest::qWait(50);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return screens::renderEachLanguage(argc, argv, render);
+    return screens::renderEachLanguage(argc, argv, [](Language language) {
+        render(language);
+        renderDefaultBrowserDone(language);
+    });
 }
