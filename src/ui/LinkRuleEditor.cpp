@@ -39,9 +39,11 @@ LinkRuleEditor::LinkRuleEditor(AppState& state, LocaleStore& locale, const links
     m_pattern = new QLineEdit(rule.pattern, this);
     m_pattern->setPlaceholderText(locale.t(Tr::linkRulePatternHint));
     m_pattern->setMaxLength(links::kMaxPatternLength);
+    m_pattern->setObjectName(QStringLiteral("rulePattern"));
     form->addRow(locale.t(Tr::linkRulePattern), m_pattern);
     m_source = new QLineEdit(rule.source, this);
     m_source->setPlaceholderText(locale.t(Tr::linkRuleSourceHint));
+    m_source->setObjectName(QStringLiteral("ruleSource"));
     form->addRow(locale.t(Tr::linkRuleSource), m_source);
     m_sourceNote = new QLabel(locale.t(Tr::linkSourceUnknown), this);
     m_sourceNote->setObjectName(QStringLiteral("sourceInconnue"));
@@ -51,6 +53,7 @@ LinkRuleEditor::LinkRuleEditor(AppState& state, LocaleStore& locale, const links
     form->addRow(QString(), m_sourceNote);
 
     m_target = new QComboBox(this);
+    m_target->setObjectName(QStringLiteral("ruleTarget"));
     m_target->addItem(locale.t(Tr::linkRuleAsk), QString());
     for (const AppFamily& family : state.families()) {
         if (!family.isWebBrowser())
@@ -75,6 +78,7 @@ LinkRuleEditor::LinkRuleEditor(AppState& state, LocaleStore& locale, const links
     form->addRow(locale.t(Tr::linkRuleTarget), m_target);
     m_private = new QCheckBox(locale.t(Tr::linkRulePrivate), this);
     m_private->setChecked(rule.privateWindow);
+    m_private->setObjectName(QStringLiteral("rulePrivate"));
     form->addRow(QString(), m_private);
     column->addLayout(form);
 

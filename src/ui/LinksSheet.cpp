@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -216,11 +217,16 @@ void LinksSheet::refreshList()
 
 void LinksSheet::refreshTry()
 {
-    const QString text = m_try->text().trimmed();
+    QString text = m_try->text().trimmed();
     if (text.isEmpty()) {
         m_tryResult->clear();
         return;
     }
+    // People type addresses as they say them: "github.com/acme" is a web link
+    // (a scheme is letters then a colon not followed by a port's digits).
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9])"));
+    if (!scheme.match(text).hasMatch())
+        text.prepend(QLatin1String("https://"));
     using links::RouteDecision;
     const RouteDecision d = m_state.decideLink(text);
     QString target;

@@ -60,6 +60,11 @@ TEST(LinksSheet, EditsTheRulesInOrderAndShowsWhereATypedLinkGoes)
     sheet.moveRule(1, 0);
     EXPECT_EQ(storedPatterns(), (QStringList{"github.com", "gone.test"}));
     EXPECT_EQ(sheet.tryResult()->text(), QStringLiteral("→ Chromium · Dev  —  rule 1"));
+    // Typed without its scheme, an address is tried as a web link; another scheme is kept.
+    sheet.tryField()->setText(QStringLiteral("github.com/acme"));
+    EXPECT_EQ(sheet.tryResult()->text(), QStringLiteral("→ Chromium · Dev  —  rule 1"));
+    sheet.tryField()->setText(QStringLiteral("ftp://github.com/acme"));
+    EXPECT_FALSE(sheet.tryResult()->text().contains(QStringLiteral("rule")));
 
     // Alt+Down in the list moves the selected rule down again; Delete removes it.
     sheet.ruleList()->setCurrentRow(0);
