@@ -24,9 +24,14 @@ protected:
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
             auto* widget = static_cast<QWidget*>(watched);
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            const bool byKeyboard = event->type() == QEvent::FocusIn
-                && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason);
-            widget->setProperty(kProperty, byKeyboard);
+            // The window going to the back and coming back changes nothing of
+            // how the focus was given: a ring shown before shows again.
+            if (reason != Qt::ActiveWindowFocusReason) {
+                const bool byKeyboard = event->type() == QEvent::FocusIn
+                    && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                        || reason == Qt::ShortcutFocusReason);
+                widget->setProperty(kProperty, byKeyboard);
+            }
             widget->update();
         }
         return false;
@@ -36,6 +41,12 @@ protected:
 } // namespace
 
 void track(QWidget* widget) { widget->installEventFilter(new Tracker(widget)); }
+
+void showOn(QWidget* widget)
+{
+    widget->setProperty(kProperty, true);
+    widget->update();
+}
 
 bool shows(const QWidget* widget) { return widget->hasFocus() && widget->property(kProperty).toBool(); }
 

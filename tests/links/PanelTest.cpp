@@ -10,6 +10,7 @@
 #include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 #include "style/Buttons.h"
+#include "style/KeyboardFocus.h"
 #include "support/Sandbox.h"
 
 #include <QBuffer>
@@ -261,6 +262,7 @@ TEST(LinkPanel, IsDrivenFromTheKeyboard)
         ASSERT_NE(panel, nullptr);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget(), world.row(QStringLiteral("Home"))) << "the first row has the focus";
+        EXPECT_TRUE(KeyboardFocus::shows(world.row(QStringLiteral("Home")))) << "and shows its focus ring";
         for (const auto& [key, modifiers] : c.keys)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
         PanelWorld::settle();

@@ -7,6 +7,7 @@
 #include "model/QLRProfileColors.h"
 #include "style/Buttons.h"
 #include "style/CorvelleIcon.h"
+#include "style/KeyboardFocus.h"
 #include "style/Theme.h"
 
 #include <QApplication>
@@ -314,8 +315,12 @@ void LienChoixVue::reportSize()
 
 void LienChoixVue::focusFirstRow()
 {
-    if (!m_rows.isEmpty() && m_rows.first())
+    if (!m_rows.isEmpty() && m_rows.first()) {
+        // Shown as a keyboard focus even when the panel's window is not active
+        // yet (its activation then gives the focus, not a key).
+        KeyboardFocus::showOn(m_rows.first());
         m_rows.first()->setFocus(Qt::TabFocusReason);
+    }
     else
         setFocus(Qt::ActiveWindowFocusReason);
 }
