@@ -82,6 +82,7 @@ const QHash<QString, QString>& table()
         {QStringLiteral("arrow.up.right"), QStringLiteral("north_east")},
         {QStringLiteral("checkmark.circle.fill"), QStringLiteral("check_circle-fill")},
         {QStringLiteral("chevron.down"), QStringLiteral("keyboard_arrow_down")},
+        {QStringLiteral("chevron.up"), QStringLiteral("keyboard_arrow_up")},
         {QStringLiteral("chevron.up.circle.fill"), QStringLiteral("expand_circle_up-fill")},
         {QStringLiteral("drop.degraded"), QStringLiteral("invert_colors")},
         {QStringLiteral("paintpalette.fill"), QStringLiteral("palette-fill")},

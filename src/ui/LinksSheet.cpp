@@ -93,7 +93,7 @@ LinksSheet::LinksSheet(AppState& state, LocaleStore& locale, QWidget* parent)
     button(m_edit, "modifierRegle", "pencil", Theme::blue());
     button(m_delete, "supprimerRegle", "trash", Theme::red());
     ruleButtons->addStretch(1);
-    button(m_up, "monterRegle", "chevron.up.circle.fill", Theme::purple());
+    button(m_up, "monterRegle", "chevron.up", Theme::purple());
     button(m_down, "descendreRegle", "chevron.down", Theme::purple());
     column->addLayout(ruleButtons);
 
