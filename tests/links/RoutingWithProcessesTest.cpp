@@ -44,6 +44,9 @@ QString startWith(const QString& log, const QString& link)
 TEST(LinkRoutingWithProcesses, OnlyProfileAppsCountAndTheLinkReachesTheirEngine)
 {
     Sandbox sandbox;
+    // The fake engine shows no window: on a display, a hand-over to it would
+    // wait for the first window of a browser still starting.
+    sandbox.unsetEnv("DISPLAY");
     sandbox.addBundle(QStringLiteral("Firefox"), QStringLiteral("firefox"), QStringLiteral("1.0"), fakeEngine());
     const QString log = sandbox.root() + QStringLiteral("/engine.log");
     sandbox.setEnv("FAKE_ENGINE_LOG", log);
@@ -104,6 +107,7 @@ TEST(LinkRoutingWithProcesses, OnlyProfileAppsCountAndTheLinkReachesTheirEngine)
 TEST(LinkRoutingWithProcesses, AHandOverUsesTheProfilesOwnArgumentsOffTheMainThread)
 {
     Sandbox sandbox;
+    sandbox.unsetEnv("DISPLAY"); // the fake engine shows no window (see above)
     const QString log = sandbox.root() + QStringLiteral("/engine.log");
     sandbox.setEnv("FAKE_ENGINE_LOG", log);
     sandbox.setEnv("FAKE_ENGINE_RETITLE", QStringLiteral("1"));
