@@ -15,7 +15,7 @@ scripts/install-deps.sh
 scripts/build.sh
 
 ctest_all() {
-  xvfb-run -a -s "-screen 0 1600x1000x24" \
+  xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \
     ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"
 }
 
@@ -29,7 +29,7 @@ scripts/lib/test-user.sh prepare
 user="${CORVELLE_TEST_USER:-ctester}"
 status=0
 runuser -u "$user" -- env -u XDG_RUNTIME_DIR -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u XAUTHORITY bash -c 'cd build && exec "$0" "$@"' \
-  xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure --timeout 600 -j "$(nproc)" || status=$?
+  xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" ctest --output-on-failure --timeout 600 -j "$(nproc)" || status=$?
 # The tests that need another user's processes or folders (skipped above):
 # only the superuser can make them. Their names are listed here.
 (cd build && ctest_all -R 'AnotherUser|OnlyTheUsersOwnProcesses') || status=$?
