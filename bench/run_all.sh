@@ -31,6 +31,7 @@ run_bench() { # executable json
 }
 run_bench clone_builder_bench clones.json
 run_bench refresh_running_bench refresh.json || echo "refresh_running_bench failed" >&2
+run_bench link_route_bench route.json || echo "link_route_bench failed" >&2
 
 python3 - "$OUT" <<'PY'
 import json, os, re, sys
@@ -51,6 +52,7 @@ def medians(name):
 
 c = medians('clones.json')
 r = medians('refresh.json')
+l = medians('route.json')
 
 def row(what, figure, anchor_text, anchor, unit='ms'):
     if figure is None or anchor is None:
@@ -67,6 +69,11 @@ row('full rebuild of the Firefox wrapper', get(c, 'BM_RebuildFirefoxWrapper'), '
     1.2 * cp + 100 if cp else None)
 row('icon set (10 bitmaps) + ICNS', get(c, 'BM_IconSetAndIcns'), 'target 60 ms', 60.0)
 row('Chromium profile app: new disk', get(c, 'BM_ChromiumProfileAppNewDisk', 'new_disk_MB'), 'target 5 MB', 5.0, 'MB')
+row('a link with 1 000 rules, settings unchanged', get(l, 'BM_RouteLink/1000'), 'target 1 ms', 1.0)
+row('first link after the settings changed, 1 000 rules', get(l, 'BM_RouteLinkAfterEdit'), 'target 20 ms', 20.0)
+bare = get(l, 'BM_RouteCommand/0')
+row('corvelle --route, 1 000 rules (whole process)', get(l, 'BM_RouteCommand/1000'),
+    'no rule (%s) + 20 ms' % ('%.1f' % bare if bare else '?'), bare + 20 if bare else None)
 for name, values in sorted(r.items()):
     print('%-52s %9.3f ms  (refreshRunning benchmark: %s)' % (name[:52], values['ms'], name))
 PY

@@ -94,7 +94,7 @@ void MainWindow::offerEveryBrowser(QMessageBox& alert)
     auto* box = new QCheckBox(m_locale.t(Tr::linksEveryBrowser), &alert);
     box->setObjectName(QStringLiteral("everyBrowser"));
     box->setToolTip(m_locale.t(Tr::linksEveryBrowserHint));
-    box->setChecked(links::readLinkSettings(platform::UserDefaults::standard()).everyBrowser);
+    box->setChecked(links::readEveryBrowser(platform::UserDefaults::standard()));
     connect(box, &QCheckBox::toggled, this,
             [](bool on) { links::writeEveryBrowser(platform::UserDefaults::standard(), on); });
     alert.setCheckBox(box);

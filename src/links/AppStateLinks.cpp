@@ -123,10 +123,9 @@ bool AppState::linkRulesUseSource() const
 
 links::RouteDecision AppState::decideLink(const QString& link, const links::SourceApplication* source) const
 {
-    const links::LinkSettings stored = links::readLinkSettings(settings());
     links::RouteOptions options;
-    options.cleanup = stored.cleanup;
-    options.everyBrowser = stored.everyBrowser;
+    options.cleanup = links::readCleanup(settings());
+    options.everyBrowser = links::readEveryBrowser(settings());
     options.source = source;
     return links::decideRoute(link, links::RuleBook::of(settings()), options, ModelLinkWorld(*this));
 }

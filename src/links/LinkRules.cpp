@@ -188,19 +188,33 @@ const RuleBook& RuleBook::of(const platform::UserDefaults& settings)
     return entry.book;
 }
 
-LinkSettings readLinkSettings(const platform::UserDefaults& settings)
+CleanupSwitches readCleanup(const platform::UserDefaults& settings)
 {
-    LinkSettings result;
-    for (const CompiledRule& rule : RuleBook::of(settings).rules())
-        result.rules.append(rule.rule());
+    CleanupSwitches switches;
     const QVariant cleanup = settings.value(QString::fromLatin1(keys::cleanup));
     if (isType(cleanup, QMetaType::QVariantMap)) {
         const QVariantMap map = cleanup.toMap();
-        result.cleanup.unwrap = isType(map.value(kUnwrap), QMetaType::Bool) && map.value(kUnwrap).toBool();
-        result.cleanup.stripTracking = isType(map.value(kStrip), QMetaType::Bool) && map.value(kStrip).toBool();
+        switches.unwrap = isType(map.value(kUnwrap), QMetaType::Bool) && map.value(kUnwrap).toBool();
+        switches.stripTracking = isType(map.value(kStrip), QMetaType::Bool) && map.value(kStrip).toBool();
     }
+    return switches;
+}
+
+bool readEveryBrowser(const platform::UserDefaults& settings)
+{
     const QVariant every = settings.value(QString::fromLatin1(keys::everyBrowser));
-    result.everyBrowser = isType(every, QMetaType::Bool) && every.toBool();
+    return isType(every, QMetaType::Bool) && every.toBool();
+}
+
+LinkSettings readLinkSettings(const platform::UserDefaults& settings)
+{
+    LinkSettings result;
+    const QList<CompiledRule>& compiled = RuleBook::of(settings).rules();
+    result.rules.reserve(compiled.size());
+    for (const CompiledRule& rule : compiled)
+        result.rules.append(rule.rule());
+    result.cleanup = readCleanup(settings);
+    result.everyBrowser = readEveryBrowser(settings);
     return result;
 }
 

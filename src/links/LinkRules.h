@@ -77,6 +77,10 @@ inline constexpr const char* everyBrowser = "linksEveryBrowser";
 inline constexpr int kMaxPatternLength = 2048;
 
 LinkSettings readLinkSettings(const platform::UserDefaults& settings);
+// The switches alone, without copying the rules: what each link needs beside
+// the compiled rules.
+CleanupSwitches readCleanup(const platform::UserDefaults& settings);
+bool readEveryBrowser(const platform::UserDefaults& settings);
 void writeLinkRules(platform::UserDefaults& settings, const QList<LinkRule>& rules);
 void writeCleanup(platform::UserDefaults& settings, CleanupSwitches switches);
 void writeEveryBrowser(platform::UserDefaults& settings, bool on);

@@ -108,10 +108,9 @@ int runRouteCommand(const QStringList& arguments)
     std::optional<SourceApplication> source;
     if (arguments.size() == 4)
         source = SourceApplication{{arguments.at(3)}};
-    const LinkSettings stored = readLinkSettings(settings());
     RouteOptions options;
-    options.cleanup = stored.cleanup;
-    options.everyBrowser = stored.everyBrowser;
+    options.cleanup = readCleanup(settings());
+    options.everyBrowser = readEveryBrowser(settings());
     options.source = source ? &*source : nullptr;
     const RouteDecision decision = decideRoute(arguments.at(1), RuleBook::of(settings()), options, DiskLinkWorld());
     std::printf("%s\n", decision.describe().toUtf8().constData());
