@@ -16,5 +16,5 @@ cmake --build build-sanitize --parallel "$(nproc)"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 cd build-sanitize
-xvfb-run -a -s "-screen 0 1600x1000x24" \
+xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \
   ctest --output-on-failure --timeout 900 -j "$(nproc)" -LE e2e "$@"
